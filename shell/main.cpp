@@ -1,27 +1,38 @@
+#include "recordstore/clock.h"
 #include "recordstore/folders.h"
 #include "recordstore/io_error.h"
+#include "shell/UPRINCIPALE.h"
+#include "shell/app_context.h"
+#include "shell/screen_registry.h"
 #include "ui/message_box_operator.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 #include <QMessageBox>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("VELARDO"));
 
+    SystemClock clock;
+    MessageBoxOperator op;
+    const Folders folders = Folders::forProgramFolder(QDir::currentPath());
+    AppContext context{folders, Settings(folders), clock, op, {}, {}};
+
+    ScreenRegistry screens;
+    registerBuiltScreens(screens);
+
+    std::unique_ptr<TFPRINCIPALE> window;
     try {
-        Folders::forProgramFolder(QDir::currentPath()).create();
+        window = std::make_unique<TFPRINCIPALE>(context, screens);
     } catch (const IoError &error) {
-        QMessageBox::critical(nullptr, QStringLiteral("VELARDO"), error.message());
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), error.message());
         return 1;
     }
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Telematizzazione delle accise per i Microbirrifici (ALCOMB)"));
-    window.resize(830, 600);
-    window.show();
+    op.setParent(window.get());
+    window->show();
     return app.exec();
 }

@@ -1,0 +1,74 @@
+#include "recordstore/settings.h"
+
+#include <QSettings>
+
+Settings::Settings(const Folders &folders) : m_path(folders.generalDataFile(fileName())) {}
+
+QString Settings::telematicHost() const
+{
+    return text(QStringLiteral("Telematico/Host"), QStringLiteral("telematico.agenziadogane.it"));
+}
+
+QString Settings::updateSiteUrl() const
+{
+    return text(QStringLiteral("Aggiornamenti/Sito"), QStringLiteral("https://www.velardo.it"));
+}
+
+QString Settings::supportEmailAddress() const
+{
+    return text(QStringLiteral("Info/Email"), QStringLiteral("assistenza@velardo.it"));
+}
+
+QString Settings::makerSiteUrl() const
+{
+    return text(QStringLiteral("Info/Sito"), QStringLiteral("https://www.velardo.it"));
+}
+
+QString Settings::makerContactLine() const
+{
+    return text(QStringLiteral("Info/Contatti"), QStringLiteral("VELARDO - assistenza software per microbirrifici"));
+}
+
+QString Settings::pecCaFile() const
+{
+    return text(QStringLiteral("Pec/CaFile"), QString());
+}
+
+QString Settings::wholeUnitExciseCode() const
+{
+    return text(QStringLiteral("Produzione/CodiceAccisaEttogradiInteri"), QString());
+}
+
+QString Settings::shiftedRegisterExciseCode() const
+{
+    return text(QStringLiteral("RegistroProduzioni/AccisaImpaginazioneSpostata"), QString());
+}
+
+QString Settings::washingNoteRegisterExciseCode() const
+{
+    return text(QStringLiteral("RegistroProduzioni/AccisaNotaLavaggio"), QString());
+}
+
+QString Settings::text(const QString &key, const QString &fallback) const
+{
+    const QSettings ini(m_path, QSettings::IniFormat);
+    const QString value = ini.value(key).toString().trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+int Settings::integer(const QString &key, int fallback) const
+{
+    bool ok = false;
+    const int value = text(key, QString()).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool Settings::boolean(const QString &key, bool fallback) const
+{
+    const QString value = text(key, QString()).toLower();
+    if (value == u"true" || value == u"1" || value == u"yes" || value == u"si")
+        return true;
+    if (value == u"false" || value == u"0" || value == u"no")
+        return false;
+    return fallback;
+}
