@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -93,7 +94,14 @@ void TFPRINCIPALE::buildMenu()
 
     for (const MenuCommand &command : menuCommands()) {
         QAction *action = nullptr;
-        if (command.path.isEmpty()) {
+        if (command.hidden) {
+            // Not shown in any menu, yet it must work: a hidden menu entry would be disabled
+            // by Qt, so the command is an action of the window reached by its key sequence.
+            action = new QAction(command.caption, this);
+            action->setShortcut(QKeySequence(command.hiddenShortcut));
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+        } else if (command.path.isEmpty()) {
             menuBar()->addSeparator();
             action = menuBar()->addAction(command.caption);
         } else {
@@ -105,7 +113,6 @@ void TFPRINCIPALE::buildMenu()
             }
             action = menu->addAction(command.caption);
         }
-        action->setVisible(!command.hidden);
         action->setEnabled(m_screens.hasAll(screensOpenedBy(command)));
         connect(action, &QAction::triggered, this, [this, &command] { runCommand(command); });
         m_actions.emplace_back(&command, action);

@@ -1,3 +1,4 @@
+#include "movements/period_reminder.h"
 #include "recordstore/clock.h"
 #include "recordstore/folders.h"
 #include "recordstore/io_error.h"
@@ -33,6 +34,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     op.setParent(window.get());
+    // At every activation, once the version check is over: the excise period left without its
+    // summary (record E).
+    window->setAfterVersionCheck([&context] { CheckPeriodReminder(context.folders, context.clock, context.op); });
     window->show();
     return app.exec();
 }

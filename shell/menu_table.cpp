@@ -83,9 +83,10 @@ struct Row {
         command.changes.newRecord = true;
         return *this;
     }
-    Row &hidden()
+    Row &hidden(const char16_t *shortcut)
     {
         command.hidden = true;
+        command.hiddenShortcut = QString::fromUtf16(shortcut);
         return *this;
     }
     Row &refreshesStatusBar()
@@ -190,8 +191,8 @@ std::vector<MenuCommand> buildTable()
         command(codici, u"&Importo e capitolo tributo", 0, NoGate).opens(S::FTABACCISE),
         command(codici, u"&Uffici Doganali", 3, NoGate).table(u"TA03").singleInsert(false).setsActionTag().opens(S::FCODICI),
         command(codici, u"&Tipi di Documento (TA05-c)", 5, NoGate)
-            .table(u"TA05C").singleInsert(false).setsActionTag().opens(S::FCODICI).hidden(),
-        command(codici, u"&Strutture", 0, NoGate).opens(S::FSTRUTAB).hidden(),
+            .table(u"TA05C").singleInsert(false).setsActionTag().opens(S::FCODICI).hidden(u"Ctrl+Shift+D"),
+        command(codici, u"&Strutture", 0, NoGate).opens(S::FSTRUTAB).hidden(u"Ctrl+Shift+S"),
 
         command(materie, u"&Carichi / Scarichi", 0, Gate).modify(false).opens(S::FCARSCAMP),
         command(materie, u"&Modifica", 0, Gate).modify(true).choosing(F::RawMaterials),

@@ -110,6 +110,7 @@ struct MenuCommand {
     ScreenId screen = ScreenId::None;
     Launcher launcher = Launcher::None;
     bool hidden = false;             // exists and works, not shown in the menu
+    QString hiddenShortcut;          // how a hidden command is reached: a key sequence such as "Ctrl+Shift+S"
     bool refreshesStatusBar = false; // the status bar is rebuilt after the screen closes
 };
 

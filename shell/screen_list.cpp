@@ -1,3 +1,27 @@
+#include "masterdata/UCAMBIAPSW.h"
+#include "masterdata/UCODICI.h"
+#include "masterdata/UCODICI_NC.h"
+#include "masterdata/UDATIAZIENDA.h"
+#include "masterdata/UINDWEB.h"
+#include "masterdata/UMATPRI.h"
+#include "masterdata/UPERCORSI.h"
+#include "masterdata/UPRODAZ.h"
+#include "masterdata/UPROTREGISTRI.h"
+#include "masterdata/USTRUTAB.h"
+#include "masterdata/UTABACCISE.h"
+#include "movements/UACCISE_DA.h"
+#include "movements/UCANCMOVIM.h"
+#include "movements/UCARSCAMP.h"
+#include "movements/ULAVAGGI.h"
+#include "movements/UMOSTRADETT.h"
+#include "movements/UPRODUZIONE.h"
+#include "movements/URAVVEDIM.h"
+#include "movements/USCEGLICARSCAMP.h"
+#include "movements/USCEGLIMOVIMENTO.h"
+#include "pec/UACCOUNT_PEC.h"
+#include "pec/UINVIA_PEC.h"
+#include "pec/UPREVENTIVA.h"
+#include "reports/USTAREGCARSCA.h"
 #include "shell/UINFO.h"
 #include "shell/screen_registry.h"
 
@@ -5,4 +29,28 @@
 void registerBuiltScreens(ScreenRegistry &registry)
 {
     registry.addScreen<TFINFO>(ScreenId::FINFO);
+    registry.addScreen<TFDATIAZIENDA>(ScreenId::FDATIAZIENDA);
+    registry.addScreen<TFCAMBIAPSW>(ScreenId::FCAMBIAPSW);
+    registry.addScreen<TFPERCORSI>(ScreenId::FPERCORSI);
+    registry.addScreen<TFINDWEB>(ScreenId::FINDWEB);
+    registry.addScreen<TFPROTREGISTRI>(ScreenId::FPROTREGISTRI);
+    registry.addScreen<TFPRODAZ>(ScreenId::FPRODAZ);
+    registry.addScreen<TFMATPRI>(ScreenId::FMATPRI);
+    registry.addScreen<TFCODICI_NC>(ScreenId::FCODICI_NC);
+    registry.addScreen<TFTABACCISE>(ScreenId::FTABACCISE);
+    registry.add(ScreenId::FCODICI, openCodeEditor);
+    registry.addScreen<TFSTRUTAB>(ScreenId::FSTRUTAB);
+    registry.addScreen<TFSTAREGCARSCA>(ScreenId::FSTAREGCARSCA);
+    registry.addScreen<TFSCEGLIMOVIMENTO>(ScreenId::FSCEGLIMOVIMENTO);
+    registry.add(ScreenId::FMOSTRADETT, showMovementDetails);
+    registry.addScreen<TFCANCMOVIM>(ScreenId::FCANCMOVIM);
+    registry.addScreen<TFPRODUZIONE>(ScreenId::FPRODUZIONE);
+    registry.addScreen<TFLAVAGGIO>(ScreenId::FLAVAGGIO);
+    registry.addScreen<TFACCISE_DA>(ScreenId::FACCISE_DA);
+    registry.addScreen<TFRAVVEDIM>(ScreenId::FRAVVEDIM);
+    registry.addScreen<TFCARSCAMP>(ScreenId::FCARSCAMP);
+    registry.addScreen<TFSCEGLICARSCAMP>(ScreenId::FSCEGLICARSCAMP);
+    registry.addScreen<TFPREVENTIVA>(ScreenId::FPREVENTIVA);
+    registry.addScreen<TFINVIA_PEC>(ScreenId::FINVIA_PEC);
+    registry.addScreen<TFACCOUNT_PEC>(ScreenId::FACCOUNT_PEC);
 }

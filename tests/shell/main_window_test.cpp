@@ -96,9 +96,11 @@ protected:
         return *m_context;
     }
 
-    std::unique_ptr<TestMainWindow> createWindow()
+    // The program's own screens are registered unless a test builds its registry by hand.
+    std::unique_ptr<TestMainWindow> createWindow(bool programScreens = true)
     {
-        registerBuiltScreens(m_screens);
+        if (programScreens)
+            registerBuiltScreens(m_screens);
         auto window = std::make_unique<TestMainWindow>(context(), m_screens);
         window->setAfterVersionCheck([this] { ++m_afterChecks; });
         return window;
@@ -287,18 +289,20 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandAndDisablesUnbuiltScreens)
         QAction *action = window->commandAction(command.caption);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text(), command.caption);
-        EXPECT_EQ(action->isVisible(), !command.hidden);
-        // Built in this program: the about box and the launchers of configured entries.
-        const bool built = command.launcher != Launcher::None || command.screen == ScreenId::FINFO;
-        EXPECT_EQ(action->isEnabled(), built);
-        // The entry sits in the menu its path names.
+        // Enabled exactly when every screen the command can open is built (launchers need none).
+        EXPECT_EQ(action->isEnabled(), m_screens.hasAll(screensOpenedBy(command)));
+        // The entry sits in the menu its path names; a hidden one in none, reached by its keys.
         QList<QAction *> holder = bar;
         for (const QString &menu : command.path) {
             QMenu *inner = menuNamed(holder, menu);
             ASSERT_NE(inner, nullptr);
             holder = inner->actions();
         }
-        EXPECT_TRUE(holder.contains(action));
+        EXPECT_EQ(holder.contains(action), !command.hidden);
+        if (command.hidden) {
+            EXPECT_FALSE(action->shortcut().isEmpty());
+            EXPECT_TRUE(window->actions().contains(action));
+        }
         shown += command.hidden ? 0 : 1;
     }
     EXPECT_EQ(shown, int(menuCommands().size()) - 2);
@@ -309,7 +313,7 @@ TEST_F(MainWindowTest, RegisteringAScreenEnablesItsCommands)
     m_screens.add(ScreenId::FCANCMOVIM, [](AppContext &, QWidget *) {});
     m_screens.add(ScreenId::FSCEGLIMOVIMENTO, [](AppContext &, QWidget *) {});
     m_screens.add(ScreenId::FPRODUZIONE, [](AppContext &, QWidget *) {});
-    auto window = createWindow();
+    auto window = createWindow(false);
 
     EXPECT_TRUE(window->commandAction(u"Ca&ncella Richieste"_s)->isEnabled());
     EXPECT_TRUE(window->commandAction(u"C&ancella"_s)->isEnabled());
@@ -326,7 +330,7 @@ TEST_F(MainWindowTest, CommandRunsTheGateAndOpensItsScreen)
         opened << u"FPRODUZIONE "_s + QString::number(context.run.SelectedRecord.RecordNumber);
     });
     m_screens.add(ScreenId::FDATIAZIENDA, [&](AppContext &, QWidget *) { opened << u"FDATIAZIENDA"_s; });
-    auto window = createWindow();
+    auto window = createWindow(false);
     context().run.SelectedRecord.RecordNumber = 9;
 
     // The company data are missing: the gate refuses and nothing opens.
@@ -347,3 +351,18 @@ TEST_F(MainWindowTest, CommandRunsTheGateAndOpensItsScreen)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, HiddenCommandsWorkFromTheKeyboard)
+{
+    QStringList opened;
+    m_screens.add(ScreenId::FSTRUTAB, [&](AppContext &, QWidget *) { opened << u"FSTRUTAB"_s; });
+    m_screens.add(ScreenId::FCODICI, [&](AppContext &context, QWidget *) {
+        opened << u"FCODICI "_s + context.run.CurrentTableCode;
+    });
+    auto window = createWindow(false);
+    showAndWaitForActivation(*window, 1);
+
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(opened, (QStringList{u"FSTRUTAB"_s, u"FCODICI TA05C"_s}));
+}
