@@ -2,87 +2,13 @@
 
 #include "shell/app_context.h"
 #include "ui/error_handler.h"
-#include "ui/fields.h"
 
-#include <QBoxLayout>
-#include <QFocusEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
 
-#include <functional>
-
-namespace {
-
-// Focus changes that are not the operator moving between controls.
-bool isIncidental(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-        || reason == Qt::MenuBarFocusReason || reason == Qt::NoFocusReason;
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & ~Qt::KeypadModifier);
-}
-
-// Hands the events of the watched controls to a function. The picker already watches its list
-// through its own filter; this one runs first and lets every event go on to it.
-class EventHook final : public QObject {
-public:
-    using Handler = std::function<bool(QObject *, QEvent *)>;
-
-    EventHook(QObject *parent, Handler handler) : QObject(parent), m_handler(std::move(handler)) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
-
-private:
-    Handler m_handler;
-};
-
-} // namespace
-
 TFSCEGLIMOVIMENTO::TFSCEGLIMOVIMENTO(AppContext &context, QWidget *parent)
-    : TFLISTVIEW(context.run.ScreenWorkWidth, context.run.ScreenWorkHeight, parent),
-      m_context(context),
-      m_year(new IntegerField(this)),
-      m_list(findChild<QTableWidget *>(QStringLiteral("ListView1")))
+    : YearListScreen(context, QStringLiteral("FSCEGLIMOVIMENTO"), parent)
 {
-    Q_ASSERT(m_list);
-    setObjectName(QStringLiteral("FSCEGLIMOVIMENTO"));
-    m_list->setObjectName(QStringLiteral("LISTA"));
-    // The choice is made on the list itself; the picker's own buttons have no part here.
-    for (const QString &name : {QStringLiteral("BOK"), QStringLiteral("BSTAMPA")}) {
-        if (auto *button = findChild<QPushButton *>(name))
-            button->hide();
-    }
-    if (auto *close = findChild<QPushButton *>(QStringLiteral("BABBANDONA")))
-        close->setFocusPolicy(Qt::TabFocus); // a click closes without leaving the year first
-
-    m_year->setObjectName(QStringLiteral("LANNO"));
-    m_year->setNegativeAllowed(false);
-    m_year->setMaxLength(4);
-    m_year->setMaximumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-
-    auto *yearRow = new QHBoxLayout;
-    auto *yearLabel = new QLabel(QStringLiteral("Anno"), this);
-    yearLabel->setBuddy(m_year);
-    yearRow->addWidget(yearLabel);
-    yearRow->addWidget(m_year);
-    yearRow->addStretch();
-    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
-        box->insertLayout(0, yearRow);
-    setTabOrder(m_year, m_list);
-
-    auto *hook = new EventHook(this, [this](QObject *watched, QEvent *event) { return filter(watched, event); });
-    m_year->installEventFilter(hook);
-    m_list->installEventFilter(hook);
-    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { m_sortColumn = column; });
 }
 
 qint32 TFSCEGLIMOVIMENTO::choose(QChar mode)
@@ -114,20 +40,12 @@ std::optional<SelectionMode> TFSCEGLIMOVIMENTO::currentMode() const
 
 void TFSCEGLIMOVIMENTO::showEvent(QShowEvent *event)
 {
-    TFLISTVIEW::showEvent(event);
+    YearListScreen::showEvent(event);
     if (event->spontaneous())
         return; // restored, not opened
-    m_closing = false;
     m_chosenNumber = -1;
     m_mode = m_requestedMode.value_or(m_context.run.ScreenMode);
-    m_sortColumn = -1;
-    m_listedYear.clear(); // a new showing starts on the first row
-    m_context.run.SelectedRecordNumber = -1;
-    m_context.run.SelectedYear = QString::number(m_context.clock.today().year());
-    m_year->setText(m_context.run.SelectedYear);
-    rebuildList();
-    m_year->setFocus(Qt::OtherFocusReason);
-    m_year->selectAll();
+    startShowing();
 }
 
 void TFSCEGLIMOVIMENTO::rebuildList()
@@ -149,9 +67,7 @@ void TFSCEGLIMOVIMENTO::rebuildList()
             list = buildSelectionList(*selection, {});
     }
     loadList(list.listing, std::move(list.rows));
-    m_listedYear = year;
-    if (m_sortColumn >= 0)
-        sortByColumn(m_sortColumn);
+    listLoaded(year);
 
     if (keep) {
         for (int row = 0; row < int(rows().size()); ++row) {
@@ -164,36 +80,6 @@ void TFSCEGLIMOVIMENTO::rebuildList()
     }
 }
 
-void TFSCEGLIMOVIMENTO::yearLeft()
-{
-    const QString year = m_year->text().trimmed();
-    if (!isSelectableYear(year)) {
-        m_year->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // Only a year that can be listed becomes SelectedYear, so the year handed back is always
-    // the one whose file the rows came from.
-    m_context.run.SelectedYear = year;
-}
-
-bool TFSCEGLIMOVIMENTO::filter(QObject *watched, QEvent *event)
-{
-    const bool quiet = m_closing || !isVisible();
-    if (watched == m_year) {
-        if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
-            m_list->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut && !quiet
-            && !isIncidental(static_cast<QFocusEvent *>(event)->reason()))
-            yearLeft();
-    } else if (watched == m_list && event->type() == QEvent::FocusIn && !quiet
-               && !isIncidental(static_cast<QFocusEvent *>(event)->reason())) {
-        rebuildList();
-    }
-    return false;
-}
-
 void TFSCEGLIMOVIMENTO::done(int result)
 {
     m_closing = true;
@@ -202,5 +88,5 @@ void TFSCEGLIMOVIMENTO::done(int result)
     m_context.run.SelectedRecordNumber = m_chosenNumber;
     if (m_chosenNumber >= 0)
         m_context.run.SelectedYear = m_chosenYear;
-    TFLISTVIEW::done(result);
+    YearListScreen::done(result);
 }

@@ -4,10 +4,7 @@
 // work on, in a list the operator sorts by clicking a column title. The mode letter says which
 // file, which records and which columns (see selection_modes.h).
 //
-// The screen is the list picker with a year field above its list: LANNO (the year, 2008 to
-// 2060; Enter goes to the list), LISTA (the list, rebuilt from the file every time it receives
-// the focus), BABBANDONA ("&Abbandona"). Enter or a double click on a row chooses it and closes
-// the screen; Esc or "&Abbandona" closes it without a choice.
+// The screen is the list picker with a year field above its list (see year_list_screen.h).
 //
 // Results, in the run state: SelectedRecordNumber (the chosen row's RecordNumber, -1 when
 // nothing was chosen) and SelectedYear (the year of the listed file).
@@ -18,20 +15,16 @@
 // RecordNumber; `chosenRecord()` then reads the chosen record from its file. The run state
 // (ScreenMode, SelectedRecordNumber, SelectedYear) is left as the calling screen had it.
 
-#include "masterdata/UListView.h"
 #include "movements/movement_record.h"
 #include "movements/selection_modes.h"
+#include "movements/year_list_screen.h"
 
 #include <QChar>
 #include <QString>
 
 #include <optional>
 
-struct AppContext;
-class IntegerField;
-class QTableWidget;
-
-class TFSCEGLIMOVIMENTO : public TFLISTVIEW {
+class TFSCEGLIMOVIMENTO : public YearListScreen {
     Q_OBJECT
 
 public:
@@ -50,8 +43,6 @@ public:
 
     // The mode of the current (or last) showing.
     QChar mode() const { return m_mode; }
-    // The year whose file the list shows.
-    const QString &listedYear() const { return m_listedYear; }
 
 public Q_SLOTS:
     void done(int result) override;
@@ -59,21 +50,13 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
 
+    void rebuildList() override;
+
 private:
-    void rebuildList();
-    void yearLeft();
-    // What the year field and the list do besides what the picker does; true eats the event.
-    bool filter(QObject *watched, QEvent *event);
     std::optional<SelectionMode> currentMode() const;
 
-    AppContext &m_context;
-    IntegerField *m_year;
-    QTableWidget *m_list;
     std::optional<QChar> m_requestedMode;
     QChar m_mode;
-    QString m_listedYear;
     qint32 m_chosenNumber = -1;
     QString m_chosenYear;
-    int m_sortColumn = -1;
-    bool m_closing = false;
 };
