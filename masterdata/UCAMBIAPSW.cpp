@@ -2,7 +2,7 @@
 
 #include "masterdata/password_notice.h"
 #include "recordstore/company_profile.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -87,10 +87,7 @@ TFCAMBIAPSW::TFCAMBIAPSW(AppContext &context, QWidget *parent)
     fresh->addRow(QStringLiteral("NUOVA Password delle applicazioni "), m_newPassword);
     fresh->addRow(QStringLiteral("Registrata in data"), m_changeDate);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(stored);

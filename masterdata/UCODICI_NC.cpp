@@ -2,7 +2,7 @@
 
 #include "masterdata/code_editor_rules.h"
 #include "masterdata/product_code_field.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/fields.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "recordstore/command_gate.h"
 #include "recordstore/company_profile.h"
 #include "recordstore/validations.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -127,10 +127,7 @@ TFDATIAZIENDA::TFDATIAZIENDA(AppContext &context, QWidget *parent)
     auto *credentialsBox = new QGroupBox(QStringLiteral("Credenziali di accesso all'ambiente EDI dell'Agenzia delle Dogane"), this);
     credentialsBox->setLayout(credentials);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(identity);

@@ -1,7 +1,7 @@
 #include "masterdata/UINDWEB.h"
 
 #include "recordstore/config_files.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,10 +40,7 @@ TFINDWEB::TFINDWEB(AppContext &context, QWidget *parent)
     addAddress(QStringLiteral("LE7"), QStringLiteral("Pagina iniziale del sito dell'Agenzia delle Dogane"),
                web::HomePage, QString());
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
     main->addLayout(buttons);
     resize(720, sizeHint().height());
 }

@@ -1,7 +1,7 @@
 #include "masterdata/UPERCORSI.h"
 
 #include "recordstore/config_files.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -38,10 +38,7 @@ TFPERCORSI::TFPERCORSI(AppContext &context, QWidget *parent)
     addPath(appl::ToSignFolder, QStringLiteral("Cartella di destinazione dei FILE da FIRMARE"), Choice::FolderOfFile);
     addPath(appl::SignedFolder, QStringLiteral("Cartella di destinazione dei FILE FIRMATI"), Choice::FolderOfFile);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
     auto *main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(buttons);

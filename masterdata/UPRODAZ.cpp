@@ -4,7 +4,7 @@
 #include "masterdata/company_rules.h"
 #include "masterdata/product_code_field.h"
 #include "masterdata/table_picker.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/fields.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "masterdata/UPROTREGISTRI.h"
 
 #include "masterdata/code_editor_rules.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/fields.h"
 
 #include <QFormLayout>

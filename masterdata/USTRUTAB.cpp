@@ -1,7 +1,7 @@
 #include "masterdata/USTRUTAB.h"
 
 #include "masterdata/csv_import.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -91,11 +91,7 @@ TFSTRUTAB::TFSTRUTAB(AppContext &context, QWidget *parent)
     form->addRow(QStringLiteral("NOMI DEI CAMPI SEPARATI DA ;"), m_columnTitles);
     form->addRow(QStringLiteral("N° DEI CAMPI  DI RICERCA"), m_keyColumns);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_import);
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow({m_import});
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(form);

@@ -3,7 +3,7 @@
 #include "masterdata/code_editor_rules.h"
 #include "masterdata/table_picker.h"
 #include "recordstore/operator.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 
 #include <QHBoxLayout>
@@ -67,12 +67,7 @@ QHBoxLayout *CodeEditorScreen::keyWithListButton()
 
 void CodeEditorScreen::finishLayout(QLayout *fields)
 {
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_clear);
-    buttons->addWidget(m_delete);
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow({m_clear, m_delete});
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(fields);

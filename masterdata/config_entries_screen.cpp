@@ -1,7 +1,7 @@
 #include "masterdata/config_entries_screen.h"
 
 #include "recordstore/config_files.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 
 #include <QLineEdit>

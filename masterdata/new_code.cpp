@@ -4,7 +4,7 @@
 #include "masterdata/UCODICI_NC.h"
 #include "masterdata/UMATPRI.h"
 #include "masterdata/UPRODAZ.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 #include <memory>
 

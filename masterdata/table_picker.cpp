@@ -2,7 +2,7 @@
 
 #include "masterdata/UListView.h"
 #include "recordstore/code_table.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 std::optional<TableRecord> pickTableRow(AppContext &context, const QString &tableName, QWidget *parent)
 {

@@ -1,7 +1,7 @@
 #include "movements/UACCISE_DA.h"
 
 #include "movements/movement_file.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/fields.h"
 
 #include <QLineEdit>

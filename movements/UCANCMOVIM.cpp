@@ -2,7 +2,7 @@
 
 #include "movements/selection_modes.h"
 #include "recordstore/operator.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -77,12 +77,7 @@ TFCANCMOVIM::TFCANCMOVIM(AppContext &context, QWidget *parent)
 
     auto *confirmLabel = new QLabel(QStringLiteral("Digita \"SI\" per cancellare:"), this);
     confirmLabel->setBuddy(m_confirmation);
-    auto *confirmRow = new QHBoxLayout;
-    confirmRow->addWidget(confirmLabel);
-    confirmRow->addWidget(m_confirmation);
-    confirmRow->addStretch();
-    confirmRow->addWidget(confirmButton());
-    confirmRow->addWidget(closeButton());
+    QHBoxLayout *confirmRow = makeButtonRow({confirmLabel, m_confirmation});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(yearRow);

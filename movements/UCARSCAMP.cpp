@@ -6,7 +6,7 @@
 #include "movements/raw_materials.h"
 #include "recordstore/code_table.h"
 #include "recordstore/dates.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -110,10 +110,7 @@ TFCARSCAMP::TFCARSCAMP(AppContext &context, QWidget *parent)
     form->addRow(u"Quantità"_s, quantityRow);
     form->addRow(u"Nota"_s, m_note);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
     layout->addLayout(form);

@@ -1,7 +1,7 @@
 #include "movements/UMOSTRADETT.h"
 
 #include "movements/movement_details.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/report_preview.h"
 
 void showMovementDetails(AppContext &context, QWidget *parent)

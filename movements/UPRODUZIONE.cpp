@@ -8,7 +8,7 @@
 #include "movements/verdict_check.h"
 #include "recordstore/code_table.h"
 #include "recordstore/numbers.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -162,10 +162,7 @@ void TFPRODUZIONE::buildControls()
     addRow(label(QStringLiteral("Nota")), ANNOTA);
     grid->setColumnStretch(1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(confirmButton());
-    buttons->addStretch();
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);

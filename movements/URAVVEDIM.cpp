@@ -1,6 +1,6 @@
 #include "movements/URAVVEDIM.h"
 
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/fields.h"
 
 #include <QRegularExpressionValidator>

@@ -3,7 +3,7 @@
 #include "movements/movement_file.h"
 #include "movements/raw_materials.h"
 #include "movements/tax_records.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 
 #include <QShowEvent>

@@ -1,6 +1,6 @@
 #include "movements/USCEGLIMOVIMENTO.h"
 
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 
 #include <QShowEvent>

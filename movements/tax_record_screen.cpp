@@ -1,7 +1,7 @@
 #include "movements/tax_record_screen.h"
 
 #include "movements/movement_file.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -105,10 +105,7 @@ void TaxRecordScreen::addNoteField()
 {
     addRow(u"Note (max 250):"_s, m_note);
     addField(m_note);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
     static_cast<QBoxLayout *>(layout())->addLayout(buttons);
 }
 

@@ -1,7 +1,7 @@
 #include "movements/year_list_screen.h"
 
 #include "movements/selection_modes.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/fields.h"
 
 #include <QBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "pec/pec_account.h"
 #include "pec/preventive_letter.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -116,10 +116,7 @@ TFACCOUNT_PEC::TFACCOUNT_PEC(AppContext &context, QWidget *parent)
     signature->addWidget(m_signature);
     signature->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(confirmButton());
-    buttons->addStretch();
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

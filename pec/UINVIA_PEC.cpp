@@ -6,7 +6,7 @@
 #include "pec/pec_message.h"
 #include "pec/pec_sending.h"
 #include "recordstore/company_profile.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 
 #include <QApplication>

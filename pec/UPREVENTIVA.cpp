@@ -8,7 +8,7 @@
 #include "pec/preventive_pdf.h"
 #include "recordstore/code_table.h"
 #include "recordstore/dates.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
@@ -95,11 +95,7 @@ TFPREVENTIVA::TFPREVENTIVA(AppContext &context, QWidget *parent)
     addRow(tr("Litri di mosto presunti"), m_litres);
     addRow(tr("Misuratore della produzione di birra:   Lettura attuale"), m_meter);
     addRow(tr("Nota"), m_note);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(m_openSending);
-    buttons->addStretch();
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow({m_openSending});
     grid->addLayout(buttons, row, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     resize(640, sizeHint().height());

@@ -2,7 +2,7 @@
 
 #include "recordstore/numbers.h"
 #include "reports/production_register_files.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 #include "ui/report_preview.h"
@@ -105,10 +105,7 @@ TFSTAREGCARSCA::TFSTAREGCARSCA(AppContext &context, QWidget *parent)
     grid->addWidget(DIFOGLI, 4, 2);
     grid->addWidget(officeLabel, 5, 0, 1, 3);
     grid->addWidget(Memo1, 6, 0, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton());
-    buttons->addWidget(closeButton());
+    QHBoxLayout *buttons = makeButtonRow();
     grid->addLayout(buttons, 7, 0, 1, 3);
 
     addField(MDADA);

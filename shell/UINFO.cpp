@@ -1,7 +1,7 @@
 #include "shell/UINFO.h"
 
 #include "shell/about_links.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 #include <QDesktopServices>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "recordstore/default_tables.h"
 #include "recordstore/company_profile.h"
 #include "recordstore/io_error.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "shell/command_dispatch.h"
 #include "shell/screen_registry.h"
 #include "shell/status_bar.h"

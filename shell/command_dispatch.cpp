@@ -5,7 +5,7 @@
 #include "recordstore/command_gate.h"
 #include "recordstore/folders.h"
 #include "recordstore/record_file.h"
-#include "shell/run_state.h"
+#include "ui/run_state.h"
 
 #include <QRegularExpression>
 

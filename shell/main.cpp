@@ -3,7 +3,7 @@
 #include "recordstore/folders.h"
 #include "recordstore/io_error.h"
 #include "shell/UPRINCIPALE.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "shell/screen_registry.h"
 #include "ui/message_box_operator.h"
 

@@ -3,7 +3,7 @@
 #include "recordstore/company_profile.h"
 #include "recordstore/company_record.h"
 #include "recordstore/record_file.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 #include <QDir>
 

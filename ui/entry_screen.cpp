@@ -4,6 +4,7 @@
 #include "ui/error_handler.h"
 
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -77,6 +78,17 @@ EntryScreen::EntryScreen(Operator &op, QWidget *parent)
 }
 
 EntryScreen::~EntryScreen() = default;
+
+QHBoxLayout *EntryScreen::makeButtonRow(std::initializer_list<QWidget *> leading)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *widget : leading)
+        row->addWidget(widget);
+    row->addStretch();
+    row->addWidget(confirmButton());
+    row->addWidget(closeButton());
+    return row;
+}
 
 QPushButton *EntryScreen::confirmButton() const
 {

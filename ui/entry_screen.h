@@ -9,6 +9,7 @@
 #include <vector>
 
 class Operator;
+class QHBoxLayout;
 class QPushButton;
 
 // What a field check concluded. A failure keeps the operator on a field (its own, or the one
@@ -84,6 +85,10 @@ public:
     QPushButton *closeButton() const { return m_close; }
 
     bool keyPressedSinceOpening() const { return m_keyPressed; }
+
+    // The row every entry screen ends with: the given widgets on the left, then the confirm
+    // and close buttons on the right. The caller adds the row to its layout.
+    QHBoxLayout *makeButtonRow(std::initializer_list<QWidget *> leading = {});
 
 protected:
     // Registers the next field in tab order (before the confirm button), with its check.

@@ -8,7 +8,7 @@
 #include "recordstore/clock.h"
 #include "recordstore/code_table.h"
 #include "recordstore/default_tables.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
 

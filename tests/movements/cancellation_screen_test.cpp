@@ -3,7 +3,7 @@
 #include "movements/movement_file.h"
 #include "movements/movement_state.h"
 #include "selection_fixtures.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
 #include "ui/fields.h"

@@ -12,7 +12,7 @@
 #include "recordstore/dates.h"
 #include "recordstore/default_tables.h"
 #include "recordstore/record_file.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
 

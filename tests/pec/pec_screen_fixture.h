@@ -10,7 +10,7 @@
 #include "recordstore/company_profile.h"
 #include "recordstore/dates.h"
 #include "recordstore/default_tables.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
 

@@ -2,7 +2,7 @@
 #include "recordstore/record_file.h"
 #include "reports/USTAREGCARSCA.h"
 #include "reports/production_register_files.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "support/qt_printers.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"

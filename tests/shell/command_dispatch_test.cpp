@@ -3,7 +3,7 @@
 #include "recordstore/command_gate.h"
 #include "recordstore/record_file.h"
 #include "shell/command_dispatch.h"
-#include "shell/run_state.h"
+#include "ui/run_state.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "recordstore/clock.h"
 #include "recordstore/dates.h"
 #include "shell/UINFO.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "shell/version_file.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"

@@ -3,7 +3,7 @@
 #include "recordstore/dates.h"
 #include "recordstore/default_tables.h"
 #include "shell/UPRINCIPALE.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "shell/screen_registry.h"
 #include "shell/version_file.h"
 #include "support/scripted_operator.h"

@@ -1,7 +1,7 @@
 #include "recordstore/clock.h"
 #include "recordstore/company_profile.h"
 #include "recordstore/record_file.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "shell/status_bar.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"

@@ -9,7 +9,7 @@
 #include "recordstore/folders.h"
 #include "recordstore/operator.h"
 #include "recordstore/settings.h"
-#include "shell/run_state.h"
+#include "ui/run_state.h"
 
 struct AppContext {
     Folders folders;
