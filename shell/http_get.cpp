@@ -1,5 +1,7 @@
 #include "shell/http_get.h"
 
+#include <QFile>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -31,7 +33,7 @@ size_t collect(char *data, size_t size, size_t count, void *user)
 } // namespace
 
 std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds, int totalTimeoutSeconds,
-                                  qint64 maxBytes)
+                                  qint64 maxBytes, const QString &extraCaFile)
 {
     initialiseCurlOnce();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -45,7 +47,9 @@ std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds,
     curl_easy_setopt(handle, CURLOPT_URL, address.constData());
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A download that starts encrypted stays encrypted: no redirect from https to http.
+    const bool encrypted = url.startsWith(u"https:", Qt::CaseInsensitive);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, encrypted ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, long(connectTimeoutSeconds));
@@ -55,6 +59,13 @@ std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds,
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+#ifdef Q_OS_WIN
+    // The certificates Windows trusts, as the mail sender uses.
+    curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+#endif
+    const QByteArray caFile = QFile::encodeName(extraCaFile);
+    if (!extraCaFile.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);

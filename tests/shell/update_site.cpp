@@ -4,10 +4,8 @@
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <atomic>
 #include <chrono>
@@ -128,16 +126,11 @@ void UpdateSite::hang()
 
 QString UpdateSite::closedPortUrl()
 {
-    // A port that was just free: bound, then released again without listening.
-    const int socketFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (socketFd < 0 || ::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::getsockname(socketFd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    // A port that was just free: listened on, then closed again.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("cannot find a free port");
-    ::close(socketFd);
-    return u"http://127.0.0.1:" + QString::number(ntohs(address.sin_port));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return u"http://127.0.0.1:" + QString::number(port);
 }

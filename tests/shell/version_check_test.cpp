@@ -4,10 +4,12 @@
 #include "shell/version_check.h"
 #include "shell/version_file.h"
 #include "support/temp_program_folder.h"
+#include "secure_site.h"
 #include "update_site.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,28 @@ TEST(HttpGet, RefusesAnswersLargerThanTheLimit)
     const QString url = site.url() + u"/aggiornamenti/VERS_VELARDO.DAT";
     EXPECT_EQ(httpGet(url, 3, 5, 100), QByteArray(100, 'x'));
     EXPECT_EQ(httpGet(url, 3, 5, 99), std::nullopt);
+}
+
+TEST(HttpGet, AnEncryptedDownloadNeverFollowsARedirectToPlainHttp)
+{
+    QTemporaryDir folder;
+    QString error;
+    const auto certificate = TestCertificate::create(folder.path(), QStringLiteral("site"), &error);
+    ASSERT_TRUE(certificate) << error.toStdString();
+    const QByteArray content = versionfile::encode(Installed + 1);
+    SecureSite secure(*certificate, content);
+    UpdateSite plain;
+    plain.publish(content);
+    const QString start = secure.url() + u"/aggiornamenti/VERS_VELARDO.DAT";
+
+    // https to https: followed.
+    secure.redirectTo(secure.url() + u"/nuovo/VERS_VELARDO.DAT");
+    EXPECT_EQ(httpGet(start, 3, 5, 1024, certificate->certificateFile), content);
+
+    // https to http: refused, and the plain site never asked.
+    secure.redirectTo(plain.url() + u"/aggiornamenti/VERS_VELARDO.DAT");
+    EXPECT_EQ(httpGet(start, 3, 5, 1024, certificate->certificateFile), std::nullopt);
+    EXPECT_EQ(plain.requestCount(), 0);
 }
 
 TEST(VersionCheck, PublishedFileAddressIgnoresTrailingSlashes)
