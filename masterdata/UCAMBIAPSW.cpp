@@ -2,11 +2,12 @@
 
 #include "masterdata/password_notice.h"
 #include "recordstore/company_profile.h"
+#include "recordstore/secret_box.h"
 #include "ui/app_context.h"
 #include "ui/error_handler.h"
+#include "ui/link_opener.h"
 #include "ui/fields.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -139,7 +140,9 @@ void TFCAMBIAPSW::formShow()
 
     m_address->setText(passwordPageAddress(m_loaded));
     m_userName->setText(m_loaded.TelematicUserName);
-    m_oldPassword->setText(m_loaded.TelematicPassword);
+    m_oldPassword->setText(passwordUnreadable(m_loaded) ? QString() : m_loaded.TelematicPassword);
+    if (passwordUnreadable(m_loaded))
+        op().info(SecretBox(m_context.folders).unreadableMessage());
     m_oldDate->setText(m_loaded.PasswordChangeDate);
     m_newPassword->clear();
     m_changeDate->setDate(m_context.clock.today());
@@ -168,5 +171,5 @@ bool TFCAMBIAPSW::save()
 
 void TFCAMBIAPSW::openAddress()
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(m_address->text().trimmed()));
+    openLink(m_address->text(), m_context.op);
 }

@@ -6,6 +6,7 @@
 #include "recordstore/code_table.h"
 #include "recordstore/command_gate.h"
 #include "recordstore/company_profile.h"
+#include "recordstore/secret_box.h"
 #include "recordstore/validations.h"
 #include "ui/app_context.h"
 #include "ui/error_handler.h"
@@ -159,6 +160,9 @@ void TFDATIAZIENDA::formShow()
     }
     for (const ProfileField &profileField : profileFields())
         field(profileField.control)->setText(m_loaded.*profileField.field);
+    // Shown in its stored form and kept as it is unless the operator types a new one.
+    if (passwordUnreadable(m_loaded))
+        op().info(SecretBox(m_context.folders).unreadableMessage());
     m_officeDescription->clear();
     if (m_meterType->text().isEmpty())
         m_meterType->setText(LitreCounter);

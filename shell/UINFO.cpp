@@ -2,8 +2,8 @@
 
 #include "shell/about_links.h"
 #include "ui/app_context.h"
+#include "ui/link_opener.h"
 
-#include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -94,5 +94,5 @@ void TFINFO::mousePressEvent(QMouseEvent *event)
 
 void TFINFO::openLink(const QString &link)
 {
-    QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
+    ::openLink(link, m_context.op, LinkKinds::WebAndMail);
 }

@@ -9,6 +9,7 @@
 #include "shell/status_bar.h"
 #include "shell/version_check.h"
 #include "ui/error_handler.h"
+#include "ui/link_opener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +146,7 @@ void TFPRINCIPALE::runCommand(const MenuCommand &command)
         return RunCommandGate(m_context.folders, m_context.settings, m_context.clock, m_context.op, m_context.gate);
     };
     hooks.openScreen = [this](ScreenId id) { m_screens.open(id, m_context, this); };
-    hooks.openAddress = [](const QString &address) { QDesktopServices::openUrl(QUrl::fromUserInput(address)); };
+    hooks.openAddress = [this](const QString &address) { openLink(address, m_context.op); };
     hooks.startProgram = [](const QString &program) {
         const QFileInfo file(program);
         if (file.isFile() && file.isExecutable())

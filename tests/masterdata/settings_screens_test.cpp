@@ -25,13 +25,24 @@ class BrowserProbe : public QObject {
     Q_OBJECT
 
 public:
-    BrowserProbe() { QDesktopServices::setUrlHandler(u"https"_s, this, "open"); }
-    ~BrowserProbe() override { QDesktopServices::unsetUrlHandler(u"https"_s); }
+    explicit BrowserProbe(QStringList schemes = {u"https"_s}) : m_schemes(std::move(schemes))
+    {
+        for (const QString &scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~BrowserProbe() override
+    {
+        for (const QString &scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
 
     QList<QUrl> opened;
 
 public Q_SLOTS:
     void open(const QUrl &url) { opened << url; }
+
+private:
+    QStringList m_schemes;
 };
 
 class SettingsScreenTest : public ScreenFixture {
@@ -304,6 +315,28 @@ TEST_F(PasswordScreenTest, TheWebButtonOpensTheAddressAndAMissingProfileClosesTh
     screen.show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen.isVisible());
+}
+
+TEST_F(PasswordScreenTest, TheWebButtonOpensNothingButAWebAddress)
+{
+    // Addresses another program (or person) wrote into UTENTE.001: the desktop would run them.
+    for (const QString &stored : {u"/usr/bin/xterm"_s, u"file:///usr/bin/xterm"_s, u"smb://server/share/run.desktop"_s,
+                                  u"javascript:alert(1)"_s}) {
+        SCOPED_TRACE(stored.toStdString());
+        CompanyRecord record = storedProfile(u"01/03/2015"_s);
+        setPasswordPageAddress(record, stored);
+        saveCompanyProfile(folders(), record);
+        BrowserProbe anything({u"file"_s, u"smb"_s, u"javascript"_s, u"http"_s, u"https"_s});
+        TFCAMBIAPSW screen(context);
+        open(screen);
+        op.clear();
+        button(screen, u"BWEB"_s)->click();
+        EXPECT_TRUE(anything.opened.isEmpty());
+        ASSERT_EQ(op.texts().size(), 1);
+        EXPECT_TRUE(op.texts().front().startsWith(u"INDIRIZZO NON APERTO: SI APRONO SOLO INDIRIZZI WEB"_s));
+        EXPECT_TRUE(op.texts().front().endsWith(stored));
+        screen.reject();
+    }
 }
 
 #include "settings_screens_test.moc"
