@@ -28,7 +28,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString OfficeTable = QStringLiteral("TA03");
-constexpr int MaxShownLength = 60;
 
 } // namespace
 
@@ -49,8 +48,6 @@ TFDATIAZIENDA::TFDATIAZIENDA(AppContext &context, QWidget *parent)
         QLineEdit *edit = profileField.upperCase ? new UpperTextField(profileField.maxLength, this) : new QLineEdit(this);
         edit->setObjectName(profileField.control);
         edit->setMaxLength(profileField.maxLength);
-        // As wide as what it holds, the long texts within reason.
-        edit->setFixedWidth(edit->fontMetrics().averageCharWidth() * (std::min(profileField.maxLength, MaxShownLength) + 3));
         m_fields[profileField.control] = edit;
 
         auto *label = new QLabel(profileField.label, this);

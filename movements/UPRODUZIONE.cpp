@@ -86,6 +86,7 @@ void TFPRODUZIONE::buildControls()
     BNPRODAZ = named(new QPushButton(QStringLiteral("Nuovo Tipo"), this), u"BNPRODAZ");
     PRODDO = named(new QLineEdit(this), u"PRODDO");
     PRODDO->setReadOnly(true);
+    PRODDO->setMaxLength(21); // a customs product code
     PRODDO->setFocusPolicy(Qt::NoFocus);
     LDOUBL2 = named(new QLabel(QStringLiteral("Coefficiente di resa"), this), u"LDOUBL2");
     DOUBL2 = named(new AmountField(this), u"DOUBL2");
@@ -113,21 +114,8 @@ void TFPRODUZIONE::buildControls()
                              static_cast<QLineEdit *>(DOUBL7)})
         field->setAlignment(Qt::AlignRight);
 
-    // Short values get a field as wide as they are; texts take the rest of the line.
-    const auto widthOf = [this](int characters) {
-        return fontMetrics().horizontalAdvance(QString(characters, u'0')) + 16;
-    };
-    for (QLineEdit *field : {static_cast<QLineEdit *>(DATMOV), static_cast<QLineEdit *>(DOUBL6)})
-        field->setFixedWidth(widthOf(10));
-    MITDES->setFixedWidth(widthOf(5));
-    for (QLineEdit *field : {static_cast<QLineEdit *>(DOUBL2), static_cast<QLineEdit *>(INTER1),
-                             static_cast<QLineEdit *>(INTER2), static_cast<QLineEdit *>(DOUBL3),
-                             static_cast<QLineEdit *>(DOUBL5), static_cast<QLineEdit *>(DOUBL4),
-                             static_cast<QLineEdit *>(DOUBL7)})
-        field->setFixedWidth(widthOf(AmountField::MaxLength));
-    PRODDO->setFixedWidth(widthOf(21));
-    NUMDOC->setFixedWidth(widthOf(21));
-    PRODAZ->setMinimumWidth(widthOf(40));
+    // Each field is as wide as what it holds (EntryScreen fits them when the screen is shown);
+    // the beer type and the note take the rest of their line.
 
     auto *grid = new QGridLayout;
     int row = 0;

@@ -6,6 +6,7 @@
 #include "recordstore/secret_box.h"
 
 #include "screen_fixture.h"
+#include "support/field_view.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -95,6 +96,22 @@ TEST_F(CompanyDataTest, OpensOnTheStoredProfileWithALitreCounterByDefault)
     goTo(screen, u"INDIR1"_s);
     retype(u"via dante"_s);
     EXPECT_EQ(text(&screen, u"INDIR1"_s), u"via dante"_s) << "as typed";
+}
+
+TEST_F(CompanyDataTest, EveryFieldShowsAllItCanHold)
+{
+    CompanyRecord record = completeProfile();
+    record.MeterType = u"E"_s; // the rounding field shown too
+    record.LitreRounding = u"A"_s;
+    storeProfile(record);
+
+    TFDATIAZIENDA screen(context);
+    open(screen);
+    ASSERT_TRUE(field(screen, u"TIPOIN"_s)->isVisible());
+    EXPECT_EQ(field_view::fieldsCuttingTheirContent(screen), QStringList());
+    EXPECT_TRUE(field_view::showsWhole(*field(screen, u"CACCI1"_s), u"IT00MIA01234Z"_s));
+    EXPECT_TRUE(field_view::showsWhole(*field(screen, u"PARIVA"_s), u"01234567897"_s));
+    EXPECT_TRUE(field_view::showsWhole(*field(screen, u"CODFIS"_s), TaxCode));
 }
 
 TEST_F(CompanyDataTest, AValidTaxCodeFillsAnEmptyUserName)

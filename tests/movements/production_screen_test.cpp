@@ -5,6 +5,7 @@
 
 #include "../recordstore/byte_probe.h"
 #include "production_bench.h"
+#include "support/field_view.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -440,6 +441,16 @@ TEST_F(ProductionScreenTest, InProvinceAOTheExciseIsTypedAndCalcolaProposesIt)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].Excise, 350.0);
     EXPECT_EQ(records[0].HectolitreDegrees, 120.0);
+}
+
+TEST_F(ProductionScreenTest, EveryFieldShowsAllItCanHold)
+{
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    b.context.gate.CurrentCompany.MeterType = u"E"_s;
+    open();
+    ASSERT_TRUE(field(u"DOUBL2")->isVisible());
+    EXPECT_EQ(field_view::fieldsCuttingTheirContent(*screen), QStringList());
+    EXPECT_TRUE(field_view::showsWhole(*field(u"PRODDO"), bench::ProductCode));
 }
 
 TEST_F(ProductionScreenTest, ElsewhereTheExciseIsNeitherTypedNorAStop)
