@@ -77,13 +77,13 @@ void TFPRODUZIONE::buildControls()
     DATMOV = named(new DateField(this), u"DATMOV");
     NUMDOC = named(new QLineEdit(this), u"NUMDOC");
     NUMDOC->setMaxLength(21);
-    BPREVENTIVA = named(new QPushButton(QStringLiteral("Richiama la comunicazione preventiva"), this), u"BPREVENTIVA");
+    BPREVENTIVA = named(new QPushButton(QStringLiteral("&Richiama la comunicazione preventiva"), this), u"BPREVENTIVA");
     DOUBL6 = named(new DateField(this), u"DOUBL6");
     MITDES = named(new TimeField(this), u"MITDES");
     PRODAZ = named(new QLineEdit(this), u"PRODAZ");
     PRODAZ->setMaxLength(100);
-    BPRODAZ = named(new QPushButton(QStringLiteral("Elenco"), this), u"BPRODAZ");
-    BNPRODAZ = named(new QPushButton(QStringLiteral("Nuovo Tipo"), this), u"BNPRODAZ");
+    BPRODAZ = named(new QPushButton(QStringLiteral("&Elenco"), this), u"BPRODAZ");
+    BNPRODAZ = named(new QPushButton(QStringLiteral("&Nuovo Tipo"), this), u"BNPRODAZ");
     PRODDO = named(new QLineEdit(this), u"PRODDO");
     PRODDO->setReadOnly(true);
     PRODDO->setMaxLength(21); // a customs product code
@@ -99,11 +99,12 @@ void TFPRODUZIONE::buildControls()
     DOUBL4->setFocusPolicy(Qt::NoFocus);
     LACCISA = named(new QLabel(ExciseLabel, this), u"LACCISA");
     DOUBL7 = named(new AmountField(this), u"DOUBL7");
-    BCALCOLA = named(new QPushButton(QStringLiteral("Calcola"), this), u"BCALCOLA");
+    BCALCOLA = named(new QPushButton(QStringLiteral("Ca&lcola"), this), u"BCALCOLA");
     ANNOTA = named(new QLineEdit(this), u"ANNOTA");
     ANNOTA->setMaxLength(200);
 
-    // The side buttons act without taking the focus from the field being typed in.
+    // The side buttons act without taking the focus from the field being typed in; the keyboard
+    // reaches them with their accelerators (Alt + the underlined letter).
     for (QPushButton *button : {BPREVENTIVA, BPRODAZ, BNPRODAZ, BCALCOLA})
         button->setFocusPolicy(Qt::NoFocus);
     for (QLineEdit *field : {static_cast<QLineEdit *>(PRODDO), static_cast<QLineEdit *>(DOUBL4)})

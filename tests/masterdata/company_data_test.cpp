@@ -257,7 +257,7 @@ TEST_F(CompanyDataTest, AnUnknownOfficeOpensTheListAndAKnownOneSetsTheSection)
     EXPECT_TRUE(op.messages().empty());
 }
 
-TEST_F(CompanyDataTest, TheNewCodeButtonAddsAnOfficeAndPutsItsKeyInTheField)
+TEST_F(CompanyDataTest, TheOfficeButtonsAnswerTheirAcceleratorsAndPutTheOfficeInTheField)
 {
     storeProfile(completeProfile());
     TFDATIAZIENDA screen(context);
@@ -272,8 +272,11 @@ TEST_F(CompanyDataTest, TheNewCodeButtonAddsAnOfficeAndPutsItsKeyInTheField)
         press(Qt::Key_Return);
         EXPECT_FALSE(editor->isVisible());
     });
-    button(screen, u"BNUFFDOG"_s)->click();
-    ASSERT_TRUE(insertOffice.seen());
+    // The buttons take no focus: the keyboard reaches them by their accelerators.
+    EXPECT_EQ(button(screen, u"BNUFFDOG"_s)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(button(screen, u"BNUFFDOG"_s)->text(), u"Inserisce &Nuovo Codice"_s);
+    QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return insertOffice.seen(); }, 5000));
     backTo(screen);
     EXPECT_EQ(text(&screen, u"UFFDO1"_s), u"ITCOU100"_s);
     EXPECT_EQ(focused()->objectName(), u"UFFDO1"_s);
@@ -284,8 +287,9 @@ TEST_F(CompanyDataTest, TheNewCodeButtonAddsAnOfficeAndPutsItsKeyInTheField)
     WhenModal<TFLISTVIEW> pickFirst([](TFLISTVIEW *picker) {
         QTest::keyClick(picker->findChild<QWidget *>(u"ListView1"_s), Qt::Key_Return);
     });
-    button(screen, u"BUFFDOG"_s)->click();
-    ASSERT_TRUE(pickFirst.seen());
+    EXPECT_EQ(button(screen, u"BUFFDOG"_s)->text(), u"mostra la &tabella"_s);
+    QTest::keyClick(focused(), Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pickFirst.seen(); }, 5000));
     backTo(screen);
     EXPECT_EQ(text(&screen, u"UFFDO1"_s), u"ITBGU100"_s);
 }

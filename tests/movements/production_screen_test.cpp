@@ -8,6 +8,7 @@
 #include "support/field_view.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -441,6 +442,45 @@ TEST_F(ProductionScreenTest, InProvinceAOTheExciseIsTypedAndCalcolaProposesIt)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].Excise, 350.0);
     EXPECT_EQ(records[0].HectolitreDegrees, 120.0);
+}
+
+TEST_F(ProductionScreenTest, TheSideButtonsAnswerTheirAccelerators)
+{
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    open();
+    // "Calcola" proposes the excise from the keyboard.
+    typeBrew(u"1000"_s, u"2000"_s, u"12"_s);
+    ASSERT_EQ(focusedName(), u"DOUBL7"_s);
+    QTest::keyClick(focused(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(u"DOUBL7") == u"358,80"_s; }, 5000))
+        << text(u"DOUBL7").toStdString();
+
+    struct Case {
+        const char16_t *button;
+        Qt::Key key;
+        const char *screen; // the class of the window it opens
+    };
+    const Case cases[] = {
+        {u"BPREVENTIVA", Qt::Key_R, "TFSCEGLIMOVIMENTO"},
+        {u"BPRODAZ", Qt::Key_E, "TFLISTVIEW"},
+        {u"BNPRODAZ", Qt::Key_N, "TFPRODAZ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.button).toStdString());
+        auto *button = field<QPushButton>(c.button);
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(button->shortcut(), QKeySequence(Qt::ALT | c.key)) << "shown underlined";
+        QString opened;
+        bench::WhenModal<QDialog> answer([&](QDialog *dialog) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+        QTest::keyClick(focused(), c.key, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+        EXPECT_EQ(opened, QString::fromLatin1(c.screen));
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
 }
 
 TEST_F(ProductionScreenTest, EveryFieldShowsAllItCanHold)
