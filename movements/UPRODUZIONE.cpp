@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace msg = production_messages;
@@ -47,6 +48,14 @@ void setGreyed(QLineEdit *field, bool greyed)
     if (greyed)
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     field->setPalette(palette);
+}
+
+// How many decimals a stored value needs to be shown unchanged (at least `least`).
+int decimalsToShow(double value, int least)
+{
+    const QString shown = FormatNumber(value, 0, 0);
+    const qsizetype comma = shown.indexOf(u',');
+    return std::max(least, comma < 0 ? 0 : int(shown.size() - comma - 1));
 }
 
 template <class Field>
@@ -176,6 +185,8 @@ void TFPRODUZIONE::buildControls()
                 DOUBL3->clear();
         });
     }
+    // What the operator types (textEdited) as opposed to what the screen fills in (setText).
+    connect(DOUBL7, &QLineEdit::textEdited, this, [this] { m_exciseTyped = true; });
 }
 
 EntryScreen::Check TFPRODUZIONE::dataCheck(std::function<CheckResult()> check)
@@ -199,7 +210,10 @@ void TFPRODUZIONE::registerFields()
     addField(DOUBL3, dataCheck([this] { return checkLitres(); }));
     addField(DOUBL5, dataCheck([this] { return checkDegreesPlato(true); }));
     addField(DOUBL4);
-    addField(DOUBL7);
+    addField(DOUBL7, [this] {
+        roundTypedExcise();
+        return CheckResult::ok();
+    }, CheckWhen::LeavingOnly);
     addField(ANNOTA, [this] { return checkNote(); });
 }
 
@@ -214,6 +228,7 @@ void TFPRODUZIONE::formShow()
     m_protocol.reset();
     m_amounts = {};
     m_productCode.clear();
+    m_exciseTyped = false;
     m_work = MovementRecord();
 
     const QString caption = m_mode == EntryMode::RectifyCancel ? CancelCaption
@@ -277,7 +292,8 @@ void TFPRODUZIONE::fillFromSelected()
     DOUBL3->setValue(r.Litres);
     DOUBL5->setValue(r.DegreesPlato);
     DOUBL4->setValue(r.HectolitreDegrees, 5);
-    DOUBL7->setValue(r.Excise, 2);
+    // Shown as stored, so an excise left untouched is stored again unchanged.
+    showExcise(r.Excise, decimalsToShow(r.Excise, 2));
     INTER1->setValue(r.MeterStart);
     INTER2->setValue(r.MeterEnd);
     ANNOTA->setText(r.Note);
@@ -426,6 +442,7 @@ bool TFPRODUZIONE::confirmChecks()
         if (!present(step.check(), step.field))
             return false;
     }
+    roundTypedExcise();
     computeAmounts();
     if (!present(toCheckResult(CheckProductionMeter(INTER1->value(), INTER2->value())), INTER2))
         return false;
@@ -502,7 +519,20 @@ void TFPRODUZIONE::proposeExcise()
     const std::optional<double> rate = ExciseRateInForce(m_context.folders, DATMOV->value());
     m_amounts = ComputeBrewAmounts(DOUBL3->value(5), DOUBL5->value(5), computed, rate, 0);
     DOUBL4->setValue(m_amounts.hectolitreDegrees, 5);
-    DOUBL7->setValue(m_amounts.excise, 2);
+    showExcise(m_amounts.excise, 2);
+}
+
+void TFPRODUZIONE::roundTypedExcise()
+{
+    if (!m_rules.typedExcise || !m_exciseTyped)
+        return;
+    DOUBL7->setValue(RoundTo(DOUBL7->value(5), 2), 2);
+}
+
+void TFPRODUZIONE::showExcise(double excise, int decimals)
+{
+    DOUBL7->setValue(excise, decimals);
+    m_exciseTyped = false;
 }
 
 void TFPRODUZIONE::litresEntered()

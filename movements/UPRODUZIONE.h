@@ -64,6 +64,10 @@ private:
     void prefillMeter(double date);
     void computeAmounts();
     void proposeExcise();
+    // Province "AO": an excise the operator typed is taken to cents when its field is left and
+    // at the confirmation, so what is stored (and summed into record E) is what the field shows.
+    void roundTypedExcise();
+    void showExcise(double excise, int decimals);
     void litresEntered();
     void pickBeerType();
     void addBeerType();
@@ -81,6 +85,8 @@ private:
     std::optional<RegisterProtocol> m_protocol;
     BrewAmounts m_amounts;
     QString m_productCode;
+    // The operator typed into DOUBL7 since the screen last filled it.
+    bool m_exciseTyped = false;
     TFSCEGLIMOVIMENTO *m_selection = nullptr;
 
     QLabel *m_title;

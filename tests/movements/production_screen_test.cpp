@@ -444,6 +444,57 @@ TEST_F(ProductionScreenTest, InProvinceAOTheExciseIsTypedAndCalcolaProposesIt)
     EXPECT_EQ(records[0].HectolitreDegrees, 120.0);
 }
 
+TEST_F(ProductionScreenTest, ATypedExciseIsTakenToCentsWhenLeftAndStoredAsShown)
+{
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    open();
+    typeBrew(u"1000"_s, u"2000"_s, u"12"_s);
+    ASSERT_EQ(focusedName(), u"DOUBL7"_s);
+    type(u"17,125"_s);
+    tab();
+    EXPECT_EQ(text(u"DOUBL7"), u"17,13"_s);
+    ASSERT_TRUE(confirm());
+    const auto records = stored();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Excise, 17.13);
+}
+
+TEST_F(ProductionScreenTest, AnExciseLeftUntouchedIsStoredAgainUnchanged)
+{
+    // A record from an installation that stored the typed excise with more decimals.
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    struct Case {
+        const char *name;
+        bool modify, rectifyModify;
+    };
+    const Case cases[] = {{"modify unsent", true, false}, {"rectify: modify", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MovementRecord record = bench::registerRecord(1, 1, day(10), u"114", 1000, 2000);
+        record.Excise = 17.125;
+        if (c.rectifyModify) {
+            record.FlowNumber = 2;
+            record.FlowDate = day(11);
+        }
+        b.writeRecords(b.rgm(), {record});
+        b.chooseRecord(record, c.modify, false, c.rectifyModify);
+        open();
+        EXPECT_EQ(text(u"DOUBL7"), u"17,125"_s) << "shown as stored";
+        // Through every field to the note, the excise field included.
+        for (int i = 0; i < 20 && focusedName() != u"ANNOTA"_s; ++i)
+            tab();
+        ASSERT_EQ(focusedName(), u"ANNOTA"_s);
+        if (c.rectifyModify)
+            type(u"nota"_s);
+        ASSERT_TRUE(confirm());
+        const auto records = stored();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().Excise, 17.125);
+        EXPECT_EQ(records.back().StatusMark.trimmed(), c.rectifyModify ? u"R"_s : QString());
+        screen.reset();
+    }
+}
+
 TEST_F(ProductionScreenTest, TheSideButtonsAnswerTheirAccelerators)
 {
     b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
