@@ -181,11 +181,15 @@ void TFPRODUZIONE::buildControls()
     // New readings make the litres typed or computed before them stale.
     for (IntegerField *reading : {INTER1, INTER2}) {
         connect(reading, &QLineEdit::textEdited, this, [this] {
-            if (m_mode != EntryMode::RectifyCancel)
+            if (m_mode != EntryMode::RectifyCancel) {
                 DOUBL3->clear();
+                m_litresFromMeter = false;
+            }
         });
     }
     // What the operator types (textEdited) as opposed to what the screen fills in (setText).
+    connect(DOUBL2, &QLineEdit::textEdited, this, [this] { m_coefficientTyped = true; });
+    connect(DOUBL3, &QLineEdit::textEdited, this, [this] { m_litresFromMeter = false; });
     connect(DOUBL7, &QLineEdit::textEdited, this, [this] { m_exciseTyped = true; });
 }
 
@@ -228,6 +232,9 @@ void TFPRODUZIONE::formShow()
     m_protocol.reset();
     m_amounts = {};
     m_productCode.clear();
+    m_coefficientBeerType.clear();
+    m_coefficientTyped = false;
+    m_litresFromMeter = false;
     m_exciseTyped = false;
     m_work = MovementRecord();
 
@@ -289,6 +296,10 @@ void TFPRODUZIONE::fillFromSelected()
     PRODDO->setText(r.ProductCode);
     m_productCode = r.ProductCode;
     DOUBL2->setValue(r.YieldCoefficient);
+    // The stored coefficient is the one the record's litres came from: the beer-type lookup
+    // keeps it as long as the beer type stays the same.
+    m_coefficientTyped = true;
+    m_coefficientBeerType = r.Description.trimmed();
     DOUBL3->setValue(r.Litres);
     DOUBL5->setValue(r.DegreesPlato);
     DOUBL4->setValue(r.HectolitreDegrees, 5);
@@ -369,8 +380,14 @@ CheckResult TFPRODUZIONE::checkBeerType()
     }
     m_productCode = lookup.productCode;
     PRODDO->setText(lookup.productCode);
-    if (lookup.yieldCoefficient > 0)
-        DOUBL2->setValue(lookup.yieldCoefficient);
+    // The beer type proposes its coefficient; one the operator typed for this same beer type
+    // since then stands (the confirmation runs this lookup again).
+    const QString beerType = PRODAZ->text().trimmed();
+    if (lookup.yieldCoefficient > 0 && (!m_coefficientTyped || beerType != m_coefficientBeerType)) {
+        showCoefficient(lookup.yieldCoefficient);
+        refreshLitresFromMeter();
+    }
+    m_coefficientBeerType = beerType;
     if (lookup.fixedPlato > 0)
         DOUBL5->setValue(lookup.fixedPlato);
     return CheckResult::ok();
@@ -378,7 +395,10 @@ CheckResult TFPRODUZIONE::checkBeerType()
 
 CheckResult TFPRODUZIONE::checkCoefficient()
 {
-    return toCheckResult(CheckYieldCoefficient(DOUBL2->value(5)));
+    const FieldVerdict verdict = CheckYieldCoefficient(DOUBL2->value(5));
+    if (!verdict.isRefused())
+        refreshLitresFromMeter();
+    return toCheckResult(verdict);
 }
 
 CheckResult TFPRODUZIONE::checkMeterLeaving()
@@ -391,6 +411,7 @@ CheckResult TFPRODUZIONE::checkMeterLeaving()
     const QString rounding = m_context.gate.CurrentCompany.LitreRounding;
     const double litres = LitresFromMeter(start, end, m_energyMeter ? DOUBL2->value(5) : 1.0, m_energyMeter, rounding);
     DOUBL3->setValue(litres, m_energyMeter ? 0 : -1);
+    m_litresFromMeter = true;
     return CheckResult::ok();
 }
 
@@ -535,6 +556,24 @@ void TFPRODUZIONE::showExcise(double excise, int decimals)
     m_exciseTyped = false;
 }
 
+void TFPRODUZIONE::showCoefficient(double coefficient)
+{
+    DOUBL2->setValue(coefficient);
+    m_coefficientTyped = false;
+}
+
+void TFPRODUZIONE::refreshLitresFromMeter()
+{
+    if (!m_energyMeter || !m_litresFromMeter || m_mode == EntryMode::RectifyCancel)
+        return;
+    const qint32 start = INTER1->value();
+    const qint32 end = INTER2->value();
+    if (CheckProductionMeter(start, end).isRefused())
+        return;
+    const QString rounding = m_context.gate.CurrentCompany.LitreRounding;
+    DOUBL3->setValue(LitresFromMeter(start, end, DOUBL2->value(5), true, rounding), 0);
+}
+
 void TFPRODUZIONE::litresEntered()
 {
     if (m_mode == EntryMode::RectifyCancel || (m_mode == EntryMode::New && !keyPressedSinceOpening()))
@@ -546,8 +585,10 @@ void TFPRODUZIONE::litresEntered()
         return;
     }
     const double coefficient = m_energyMeter ? DOUBL2->value(5) : 1.0;
-    if (coefficient == 1.0)
+    if (coefficient == 1.0) {
         DOUBL3->setValue(LitresFromMeter(start, end, 1.0, false, QString()), -1);
+        m_litresFromMeter = true;
+    }
 }
 
 void TFPRODUZIONE::pickBeerType()

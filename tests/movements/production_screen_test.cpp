@@ -495,6 +495,98 @@ TEST_F(ProductionScreenTest, AnExciseLeftUntouchedIsStoredAgainUnchanged)
     }
 }
 
+TEST_F(ProductionScreenTest, ATypedCoefficientIsKeptAndTheLitresFollowIt)
+{
+    CompanyRecord &company = b.context.gate.CurrentCompany;
+    company.MeterType = u"E"_s;
+    company.LitreRounding = u"A"_s;
+    b.writeTable(u"PRAZ"_s, {bench::tableRow(u"BIONDA"_s, 1, 0, bench::ProductCode),
+                             bench::tableRow(u"DOPPIO MALTO"_s, 2.469, 0, bench::ProductCode)});
+    struct Case {
+        const char *name;
+        bool coefficientAfterTheReadings;
+    };
+    const Case cases[] = {{"typed before the readings", false}, {"typed after the readings", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(b.rgm());
+        open();
+        retype(u"10032015"_s);
+        tab();
+        type(u"7"_s);
+        tab();
+        tab();
+        retype(u"1830"_s);
+        tab();
+        type(u"BIONDA"_s);
+        tab();
+        ASSERT_EQ(focusedName(), u"DOUBL2"_s);
+        EXPECT_EQ(text(u"DOUBL2"), u"1"_s) << "the beer type's coefficient";
+        if (!c.coefficientAfterTheReadings)
+            retype(u"1,875"_s);
+        tab();
+        retype(u"1000"_s);
+        tab();
+        retype(u"1500"_s);
+        tab();
+        ASSERT_EQ(focusedName(), u"DOUBL3"_s);
+        if (c.coefficientAfterTheReadings) {
+            EXPECT_EQ(text(u"DOUBL3"), u"500"_s);
+            QTest::mouseClick(field(u"DOUBL2"), Qt::LeftButton);
+            ASSERT_EQ(focusedName(), u"DOUBL2"_s);
+            retype(u"1,875"_s);
+            tab();
+            QTest::mouseClick(field(u"DOUBL5"), Qt::LeftButton);
+        } else {
+            tab();
+        }
+        EXPECT_EQ(text(u"DOUBL3"), u"938"_s);
+        ASSERT_EQ(focusedName(), u"DOUBL5"_s);
+        retype(u"12"_s);
+        tab();
+        ASSERT_TRUE(confirm());
+        EXPECT_TRUE(b.op.messages().empty()) << b.op.texts().join(u" | "_s).toStdString();
+        const auto records = stored();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].YieldCoefficient, 1.875);
+        EXPECT_EQ(records[0].Litres, 938.0);
+        EXPECT_EQ(records[0].HectolitreDegrees, 112.56);
+        EXPECT_EQ(records[0].Excise, 336.55);
+    }
+}
+
+TEST_F(ProductionScreenTest, AnotherBeerTypeBringsItsOwnCoefficientAndTheLitresFollow)
+{
+    CompanyRecord &company = b.context.gate.CurrentCompany;
+    company.MeterType = u"E"_s;
+    company.LitreRounding = u"D"_s;
+    b.writeTable(u"PRAZ"_s, {bench::tableRow(u"BIONDA"_s, 1, 0, bench::ProductCode),
+                             bench::tableRow(u"DOPPIO MALTO"_s, 2.469, 0, bench::ProductCode)});
+    open();
+    retype(u"10032015"_s);
+    tab();
+    type(u"7"_s);
+    tab();
+    tab();
+    retype(u"1830"_s);
+    tab();
+    type(u"BIONDA"_s);
+    tab();
+    retype(u"1,875"_s);
+    tab();
+    retype(u"1000"_s);
+    tab();
+    retype(u"1500"_s);
+    tab();
+    EXPECT_EQ(text(u"DOUBL3"), u"937,5"_s);
+
+    QTest::mouseClick(field(u"PRODAZ"), Qt::LeftButton);
+    retype(u"DOPPIO MALTO"_s);
+    tab();
+    EXPECT_EQ(text(u"DOUBL2"), u"2,469"_s) << "a new beer type proposes its coefficient";
+    EXPECT_EQ(text(u"DOUBL3"), u"1.234,5"_s);
+}
+
 TEST_F(ProductionScreenTest, TheSideButtonsAnswerTheirAccelerators)
 {
     b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
