@@ -3,13 +3,13 @@
 #include "recordstore/code_table.h"
 #include "recordstore/cp1252.h"
 #include "recordstore/dates.h"
+#include "recordstore/file_replace.h"
 #include "recordstore/io_error.h"
 #include "recordstore/numbers.h"
 #include "recordstore/record_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <map>
 
@@ -120,9 +120,7 @@ void writeMaterialProtocol(const Folders &folders, const QString &text)
         for (const QString &line : text.split(lineBreak))
             content += cp1252::encode(line) + "\r\n";
     }
-    QSaveFile file(materialProtocolPath(folders));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw IoError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(file.fileName(), file.errorString()));
+    file_replace::replaceContent(materialProtocolPath(folders), content);
 }
 
 QString materialRegisterOfficeText(const Folders &folders, const QString &customsOfficeCode)
