@@ -2,6 +2,8 @@
 
 #include "pec/pec_account.h"
 #include "pec/preventive_letter.h"
+#include "recordstore/file_replace.h"
+#include "recordstore/io_error.h"
 #include "ui/app_context.h"
 
 #include <QButtonGroup>
@@ -18,7 +20,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -108,7 +109,14 @@ TFACCOUNT_PEC::TFACCOUNT_PEC(AppContext &context, QWidget *parent)
 
     auto *options = new QVBoxLayout;
     options->addWidget(ports);
-    options->addWidget(m_tls);
+    // The sender encrypts whenever it authenticates: the operator reads it beside the box.
+    auto *tlsRow = new QHBoxLayout;
+    tlsRow->addWidget(m_tls);
+    auto *tlsNote = new QLabel(TlsWithAuthenticationNote, this);
+    tlsNote->setObjectName(QStringLiteral("LSSLAUTENTICAZIONE"));
+    tlsRow->addWidget(tlsNote);
+    tlsRow->addStretch();
+    options->addLayout(tlsRow);
     options->addWidget(m_authentication);
     options->addWidget(m_copy);
     auto *signature = new QHBoxLayout;
@@ -162,7 +170,10 @@ void TFACCOUNT_PEC::formShow()
     if (const auto account = PecAccount::load(m_context.folders)) {
         m_server->setText(account->server);
         m_address->setText(account->address);
-        m_password->setText(account->password);
+        // An unreadable stored password is typed again; the operator is told why.
+        m_password->setText(account->passwordUnreadable ? QString() : account->password);
+        if (account->passwordUnreadable)
+            op().info(SecretBox(m_context.folders).unreadableMessage());
         m_recipients->setText(account->recipients);
         m_port->button(static_cast<int>(account->portChoice))->setChecked(true);
         m_tls->setChecked(account->tls);
@@ -215,11 +226,11 @@ bool TFACCOUNT_PEC::save()
 {
     typedAccount().save(m_context.folders);
     if (!m_newSignature.isEmpty()) {
-        QSaveFile file(preventive::signaturePath(m_context.folders));
-        const bool written = file.open(QIODevice::WriteOnly) && file.write(m_newSignature) == m_newSignature.size()
-            && file.commit();
-        if (!written)
+        try {
+            file_replace::replaceContent(preventive::signaturePath(m_context.folders), m_newSignature);
+        } catch (const IoError &) {
             op().info(SignatureNotSaved);
+        }
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "ui/entry_screen.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 
@@ -25,6 +26,11 @@ class QCheckBox;
 class QImage;
 class QLabel;
 class QLineEdit;
+
+// Shown beside the SSL box: with authentication the password is sent only over an encrypted
+// connection, whether the box is checked or not.
+inline const QString TlsWithAuthenticationNote =
+    QStringLiteral("(con l'autenticazione la connessione è sempre crittografata: la password non viaggia in chiaro)");
 
 class TFACCOUNT_PEC : public EntryScreen {
     Q_OBJECT

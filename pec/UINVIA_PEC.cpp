@@ -190,6 +190,11 @@ void TFINVIA_PEC::send()
         return;
     }
 
+    if (account->passwordUnreadable && account->authentication) {
+        m_context.op.info(SecretBox(m_context.folders).unreadableMessage());
+        m_body->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     smtp::Endpoint endpoint = smtp::endpointFor(*account, m_context.settings.pecCaFile());
     if (m_adjust)
         m_adjust(endpoint);

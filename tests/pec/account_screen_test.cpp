@@ -245,3 +245,17 @@ TEST_F(AccountScreenTest, SignatureThatCannotBeWrittenIsReported)
     EXPECT_FALSE(screen.isVisible()) << "the account itself is saved";
     EXPECT_TRUE(PecAccount::load(folder.folders()));
 }
+
+TEST_F(AccountScreenTest, TheSslBoxSaysThatAuthenticationIsAlwaysEncrypted)
+{
+    open();
+    auto *box = child<QCheckBox>(&screen, "INTERI_1");
+    auto *note = child<QLabel>(&screen, "LSSLAUTENTICAZIONE");
+    EXPECT_EQ(note->text(), TlsWithAuthenticationNote);
+    EXPECT_TRUE(note->isVisible());
+    // Beside the box: on its line, to its right.
+    const QRect boxArea(box->mapTo(&screen, QPoint()), box->size());
+    const QRect noteArea(note->mapTo(&screen, QPoint()), note->size());
+    EXPECT_GE(noteArea.left(), boxArea.right());
+    EXPECT_TRUE(noteArea.top() <= boxArea.center().y() && boxArea.center().y() <= noteArea.bottom());
+}
