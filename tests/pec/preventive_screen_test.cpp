@@ -275,7 +275,7 @@ TEST_F(PreventiveScreenTest, ModifyingReplacesTheCommunicationAndKeepsWhenItWasS
     EXPECT_TRUE(QFile::exists(pec::communicationPdfPath(folder.folders(), 2024, 2)));
 }
 
-TEST_F(PreventiveScreenTest, NewBeerTypeOpensTheBeerTypeEditorForOneInsertion)
+TEST_F(PreventiveScreenTest, NewBeerTypeOpensTheBeerTypeEditorForOneInsertionFromItsAccelerator)
 {
     open();
     tabTo("PRODAZ");
@@ -287,7 +287,10 @@ TEST_F(PreventiveScreenTest, NewBeerTypeOpensTheBeerTypeEditorForOneInsertion)
         table = context.run.CurrentTableCode;
         screen->reject();
     });
-    child<QPushButton>(&screen, "BNPRODAZ")->click();
+    // The button takes no focus: the keyboard reaches it by its accelerator.
+    EXPECT_EQ(child<QPushButton>(&screen, "BNPRODAZ")->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.seen() == 1; }, 5000));
 
     EXPECT_EQ(editor.seen(), 1);
     EXPECT_TRUE(singleInsert);
