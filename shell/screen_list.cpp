@@ -26,7 +26,32 @@
 #include "shell/screen_registry.h"
 #include "telematic/UCANCELLA_FILE_FIRMA.h"
 #include "telematic/UCANCFLUSSO.h"
+#include "telematic/UCHIUANNPROT_RETE.h"
+#include "telematic/UCREAFIRMAINVIARE_TE.h"
 #include "telematic/UCREAFIRMAINVIAREGISTRO.h"
+#include "telematic/UMODPTROT_RETE.h"
+#include "telematic/UPROT_RETE.h"
+#include "telematic/URICRETE.h"
+#include "telematic/URINUNCIA_RE_TE.h"
+
+namespace {
+
+// A register-request screen whose CINVIA box opens the request-flow screen after it closes.
+template <class Screen>
+void addRequestScreen(ScreenRegistry &registry, ScreenId id)
+{
+    registry.add(id, [&registry, instance = QPointer<Screen>()](AppContext &context, QWidget *parent) mutable {
+        if (!instance) {
+            instance = new Screen(context, parent); // owned by its parent, the main window
+            instance->setRequestFlowOpener([&registry, &context, parent] {
+                registry.open(ScreenId::FCREAFIRMAINVIARE_TE, context, parent);
+            });
+        }
+        instance->exec();
+    });
+}
+
+} // namespace
 
 // One line per finished screen; a command whose screens are all listed here is enabled.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -59,4 +84,10 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFCREAFIRMAINVIAREGISTRO>(ScreenId::FCREAFIRMAINVIAREGISTRO);
     registry.addScreen<TFCANCFLUSSO>(ScreenId::FCANCFLUSSO);
     registry.addScreen<TFCANCELLA_FILE_FIRMA>(ScreenId::FCANCELLA_FILE_FIRMA);
+    addRequestScreen<TFRICRETE>(registry, ScreenId::FRICRETE);
+    registry.addScreen<TFPROT_RETE>(ScreenId::FPROT_RETE);
+    addRequestScreen<TFMODPROT_RETE>(registry, ScreenId::FMODPROT_RETE);
+    addRequestScreen<TFCHIUANNPROT_RETE>(registry, ScreenId::FCHIUANNPROT_RETE);
+    registry.addScreen<TFCREAFIRMAINVIARE_TE>(ScreenId::FCREAFIRMAINVIARE_TE);
+    registry.addScreen<TFRINUNCIA_RE_TE>(ScreenId::FRINUNCIA_RE_TE);
 }
