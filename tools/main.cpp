@@ -2,6 +2,7 @@
 #include "check_command.h"
 #include "dump_command.h"
 #include "material_register_commands.h"
+#include "flow_command.h"
 #include "register_command.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ int usage(QTextStream &err)
            "                             [--first-page N] [--office-text TEXT] --pdf FILE\n"
            "       velardo-tool balance --year YYYY [--sold LITRES] [--stock LITRES] --pdf FILE\n"
            "       velardo-tool summary --from DD/MM/YYYY --to DD/MM/YYYY --pdf FILE\n"
-           "       velardo-tool totals --date DD/MM/YYYY --pdf FILE\n";
+           "       velardo-tool totals --date DD/MM/YYYY --pdf FILE\n"
+           "       velardo-tool flow --year YYYY --date DD/MM/YYYY [--number N] --out FOLDER\n";
     return 2;
 }
 
@@ -72,6 +74,8 @@ int main(int argc, char *argv[])
         return runDump(args[1], out, err);
     if (args.size() == 2 && args[0] == u"check")
         return runCheck(args[1], out, err);
+    if (!args.isEmpty() && args[0] == u"flow")
+        return runFlow(args.mid(1), out, err);
     if (report)
         return report(args.mid(1), out, err);
     return usage(err);
