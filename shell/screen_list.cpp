@@ -21,7 +21,12 @@
 #include "pec/UACCOUNT_PEC.h"
 #include "pec/UINVIA_PEC.h"
 #include "pec/UPREVENTIVA.h"
+#include "reports/UBILANCIO.h"
+#include "reports/URIEPMESE.h"
 #include "reports/USTAREGCARSCA.h"
+#include "reports/USTAREGCARSCAMP.h"
+#include "reports/USTAREGMPXGIORNI.h"
+#include "reports/UTOTALIMP.h"
 #include "shell/UINFO.h"
 #include "shell/screen_registry.h"
 #include "telematic/UCANCELLA_FILE_FIRMA.h"
@@ -69,6 +74,11 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.add(ScreenId::FCODICI, openCodeEditor);
     registry.addScreen<TFSTRUTAB>(ScreenId::FSTRUTAB);
     registry.addScreen<TFSTAREGCARSCA>(ScreenId::FSTAREGCARSCA);
+    registry.addScreen<TFSTAREGCARSCAMP>(ScreenId::FSTAREGCARSCAMP);
+    registry.addScreen<TFSTAREGMPXGIORNI>(ScreenId::FSTAREGMPXGIORNI);
+    registry.addScreen<TFBILANCIO>(ScreenId::FBILANCIO);
+    registry.addScreen<TFRIEPMESE>(ScreenId::FRIEPMESE);
+    registry.addScreen<TFTOTALIMP>(ScreenId::FTOTALIMP);
     registry.addScreen<TFSCEGLIMOVIMENTO>(ScreenId::FSCEGLIMOVIMENTO);
     registry.add(ScreenId::FMOSTRADETT, showMovementDetails);
     registry.addScreen<TFCANCMOVIM>(ScreenId::FCANCMOVIM);
