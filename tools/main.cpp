@@ -1,4 +1,5 @@
 #include "check_command.h"
+#include "demo_data_command.h"
 #include "dump_command.h"
 #include "register_command.h"
 
@@ -14,6 +15,7 @@ int usage(QTextStream &err)
 {
     err << "usage: velardo-tool dump FILE\n"
            "       velardo-tool check FOLDER\n"
+           "       velardo-tool demo-data --year Y --movements N [--folder F]\n"
            "       velardo-tool register --from DD/MM/YYYY --to DD/MM/YYYY [--mode 0|1|2] [--sheets N]\n"
            "                             [--first-page N] [--office-text TEXT] --pdf FILE\n";
     return 2;
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
         return runDump(args[1], out, err);
     if (args.size() == 2 && args[0] == u"check")
         return runCheck(args[1], out, err);
+    if (!args.isEmpty() && args[0] == u"demo-data")
+        return runDemoData(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"register")
         return runRegister(args.mid(1), out, err);
     return usage(err);
