@@ -9,6 +9,7 @@
 #include "movements/tax_records.h"
 #include "recordstore/code_table.h"
 #include "recordstore/company_profile.h"
+#include "recordstore/config_files.h"
 #include "recordstore/dates.h"
 #include "recordstore/default_tables.h"
 #include "recordstore/lock_file.h"
@@ -16,6 +17,9 @@
 #include "recordstore/periods.h"
 #include "recordstore/record_file.h"
 
+#include "recordstore/io_error.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 #include <random>
@@ -69,6 +73,27 @@ void writeCompany(const Folders &folders)
     saveCompanyProfile(folders, company);
 }
 
+// The signing folders and the web addresses the command gate asks for. The addresses of both
+// environments point at a closed port of this machine: a demonstration never reaches the
+// customs agency.
+void writeConfiguration(const Folders &folders)
+{
+    const QDir program(folders.program);
+    TableRecord appl = loadConfig(applConfigPath(folders));
+    appl.Text[appl::ToSignFolder] = program.absoluteFilePath(QStringLiteral("FIRMA/DAFIRMARE"));
+    appl.Text[appl::SignedFolder] = program.absoluteFilePath(QStringLiteral("FIRMA/FIRMATI"));
+    for (const int folder : {appl::ToSignFolder, appl::SignedFolder}) {
+        if (!QDir().mkpath(appl.Text[folder]))
+            throw IoError(u"Impossibile creare " + QDir::toNativeSeparators(appl.Text[folder]));
+    }
+    saveConfig(applConfigPath(folders), appl);
+    TableRecord web = loadConfig(webConfigPath(folders));
+    web.Text[web::RealEnvironment] = QStringLiteral("https://127.0.0.1:9/demo/reale");
+    web.Text[web::TrainingEnvironment] = QStringLiteral("https://127.0.0.1:9/demo/prova");
+    web.Text[web::HomePage] = QStringLiteral("https://www.adm.gov.it");
+    saveConfig(webConfigPath(folders), web);
+}
+
 void writeTables(const Folders &folders, int year, Operator &op)
 {
     const auto insert = [&](const char16_t *table, const TableRecord &record) {
@@ -120,7 +145,7 @@ MovementRecord materialMovement(const QString &sign, const QDate &day, const QSt
     return MaterialMovementRecord(layout::blank<MovementRecord>(), input);
 }
 
-Books buildBooks(const Folders &folders, const DemoOptions &options, const std::vector<QDate> &days, Operator &op)
+Books buildBooks(const Folders &folders, const DemoOptions &options, const std::vector<QDate> &days)
 {
     Books books;
     std::mt19937 random(quint32(options.year) * 7919u + quint32(options.movements));
@@ -294,12 +319,13 @@ DemoSummary WriteDemoBrewery(const Folders &folders, const DemoOptions &options,
     folders.create();
     installDefaultTableFiles(folders);
     writeCompany(folders);
+    writeConfiguration(folders);
     writeTables(folders, options.year, op);
 
     const std::vector<QDate> days = workingDays(first, last);
     if (days.empty())
         throw std::invalid_argument("no working day in the year up to the last day");
-    Books books = buildBooks(folders, options, days, op);
+    Books books = buildBooks(folders, options, days);
     InsertMovements(rgm, std::move(books.register_), op);
     InsertMovements(materialMovementsPath(folders, options.year), std::move(books.materials), op);
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A brewery with one year of books, written through the program's own record operations, for
-// demonstrations and benchmarks: company profile, code tables (customs codes, offices, document
+// demonstrations and benchmarks: company profile, signing folders and web addresses (of this
+// machine: a demonstration never reaches the customs agency), code tables (customs codes, offices, document
 // types, beer types, raw materials, register protocol, excise rates), productions and washings
 // on one continuous litre meter, raw-material loads and unloads, excise summaries and one
 // late-payment correction. Months before the last one are carried by monthly flows; one
