@@ -9,7 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -26,10 +28,12 @@ bool sameText(const QString &a, const QString &b)
     return QStringView(a).trimmed() == QStringView(b).trimmed();
 }
 
-// Movement dates hold whole days; a stray time of day must not change the order.
+// Movement dates hold whole days; a stray time of day must not change the order. A whole day
+// (every date the screens store) needs no rounding, and the order scans ask for it on every
+// record of the file.
 double wholeDays(double date)
 {
-    return RoundTo(date, 0);
+    return std::floor(date) == date ? date : RoundTo(date, 0);
 }
 
 Records::iterator findNumber(Records &records, qint32 recordNumber)
@@ -46,14 +50,26 @@ qint32 largestRecordNumber(const Records &records)
     return largest;
 }
 
-qint32 largestRegistrationNumber(const Records &records)
-{
-    qint32 largest = 0;
-    for (const MovementRecord &r : records)
+// The largest numbers of a list, from which a new record is numbered.
+struct Numbering {
+    qint32 record = 0;
+    qint32 registration = 0;
+
+    static Numbering of(const Records &records)
+    {
+        Numbering largest;
+        for (const MovementRecord &r : records)
+            largest.count(r);
+        return largest;
+    }
+
+    void count(const MovementRecord &r)
+    {
+        record = std::max(record, r.RecordNumber);
         if (CountsForRegistration(r))
-            largest = std::max(largest, r.RegistrationNumber);
-    return largest;
-}
+            registration = std::max(registration, r.RegistrationNumber);
+    }
+};
 
 // Where a new record goes: before the record at `index`, over it, or at the end.
 struct Position {
@@ -101,7 +117,9 @@ Position taxPosition(const Records &records, const MovementRecord &record)
 }
 
 // Numbers the record, finds its place and puts it into the list; returns where it stands.
-std::size_t storeMovement(Records &records, MovementRecord record, const MovementRecord *modified)
+// `largest` holds the list's largest numbers and is kept up to date.
+std::size_t storeMovement(Records &records, MovementRecord record, const MovementRecord *modified,
+                          Numbering &largest)
 {
     // A number already in the file would make later deletions and rectifications hit the
     // wrong record, so a taken number is replaced like a missing one.
@@ -109,8 +127,8 @@ std::size_t storeMovement(Records &records, MovementRecord record, const Movemen
         && std::any_of(records.begin(), records.end(),
                        [&](const MovementRecord &r) { return r.RecordNumber == record.RecordNumber; });
     if (record.RecordNumber == 0 || numberTaken) {
-        record.RecordNumber = largestRecordNumber(records) + 1;
-        record.RegistrationNumber = largestRegistrationNumber(records) + 1;
+        record.RecordNumber = largest.record + 1;
+        record.RegistrationNumber = largest.registration + 1;
         if (modified && modified->RecordNumber > 0 && modified->RegistrationNumber > 0)
             record.RegistrationNumber = modified->RegistrationNumber;
     }
@@ -118,18 +136,28 @@ std::size_t storeMovement(Records &records, MovementRecord record, const Movemen
 
     const Position position =
         IsTaxRecord(record) ? taxPosition(records, record) : registerPosition(records, record);
+    std::size_t at = records.size();
     switch (position.kind) {
     case Position::Replace:
         records[position.index] = layout::padded(std::move(record));
+        // The replaced record's numbers left the list with it.
+        largest = Numbering::of(records);
         return position.index;
     case Position::Before:
-        InsertMovementAt(records, position.index, record);
-        return position.index;
+        at = position.index;
+        break;
     case Position::Append:
         break;
     }
-    InsertMovementAt(records, records.size(), record);
-    return records.size() - 1;
+    InsertMovementAt(records, at, record);
+    largest.count(records[at]);
+    return at;
+}
+
+std::size_t storeMovement(Records &records, MovementRecord record, const MovementRecord *modified)
+{
+    Numbering largest = Numbering::of(records);
+    return storeMovement(records, std::move(record), modified, largest);
 }
 
 // Same stored content, whatever the padding of the texts.
@@ -169,6 +197,34 @@ MovementRecord InsertMovement(const QString &path, MovementRecord record,
     const std::size_t at = storeMovement(records, std::move(record), modified);
     file.writeAll(records);
     return layout::trimmed(records[at]);
+}
+
+std::vector<MovementRecord> InsertMovements(const QString &path, std::vector<MovementRecord> records,
+                                            Operator &op)
+{
+    const LockFile lock(path, op);
+    const MovementFile file(path);
+    Records stored = file.readAll();
+    Numbering largest = Numbering::of(stored);
+    std::vector<qint32> numbers;
+    numbers.reserve(records.size());
+    for (MovementRecord &record : records) {
+        const std::size_t at = storeMovement(stored, std::move(record), nullptr, largest);
+        numbers.push_back(stored[at].RecordNumber);
+    }
+    file.writeAll(stored);
+    std::vector<MovementRecord> result;
+    result.reserve(numbers.size());
+    std::unordered_map<qint32, std::size_t> positions;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        positions.emplace(stored[i].RecordNumber, i);
+    // A tax record of the batch may have replaced an earlier one of the same period.
+    for (const qint32 number : numbers) {
+        const auto found = positions.find(number);
+        if (found != positions.end())
+            result.push_back(layout::trimmed(stored[found->second]));
+    }
+    return result;
 }
 
 bool DeleteMovement(const QString &path, qint32 recordNumber, Operator &op)

@@ -26,6 +26,13 @@ std::vector<MovementRecord> ReadMovements(const QString &path);
 MovementRecord InsertMovement(const QString &path, MovementRecord record,
                               const MovementRecord *modified, Operator &op);
 
+// Stores several new records as InsertMovement stores each, in the order given, under one lock
+// and with one rewrite of the file: the same numbering and order as that many single
+// insertions. Returns the records as stored, trimmed, in the order given
+// (a tax record that a later one of the batch replaced is left out).
+std::vector<MovementRecord> InsertMovements(const QString &path, std::vector<MovementRecord> records,
+                                            Operator &op);
+
 // Removes the record with that RecordNumber; the following ones move up one place.
 // False, and the file untouched, when no record carries the number.
 bool DeleteMovement(const QString &path, qint32 recordNumber, Operator &op);

@@ -1,5 +1,6 @@
 #include "balance_commands.h"
 #include "check_command.h"
+#include "demo_data_command.h"
 #include "dump_command.h"
 #include "material_register_commands.h"
 #include "flow_command.h"
@@ -17,6 +18,7 @@ int usage(QTextStream &err)
 {
     err << "usage: velardo-tool dump FILE\n"
            "       velardo-tool check FOLDER\n"
+           "       velardo-tool demo-data --year Y --movements N [--folder F]\n"
            "       velardo-tool register --from DD/MM/YYYY --to DD/MM/YYYY [--mode 0|1|2] [--sheets N]\n"
            "                             [--first-page N] [--office-text TEXT] --pdf FILE\n"
            "       velardo-tool raw-register --material CODE --from DD/MM/YYYY --to DD/MM/YYYY [--mode 0|1|2]\n"
@@ -74,6 +76,8 @@ int main(int argc, char *argv[])
         return runDump(args[1], out, err);
     if (args.size() == 2 && args[0] == u"check")
         return runCheck(args[1], out, err);
+    if (!args.isEmpty() && args[0] == u"demo-data")
+        return runDemoData(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"flow")
         return runFlow(args.mid(1), out, err);
     if (report)

@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
 
-QString installedFamily(const QString &family)
+QString findInstalledFamily(const QString &family)
 {
     struct Substitute {
         const char16_t *named;
@@ -32,6 +34,18 @@ QString installedFamily(const QString &family)
     return family;
 }
 
+// Listing the installed families is slow, and reports ask for the same two or three all the time.
+QString installedFamily(const QString &family)
+{
+    static QHash<QString, QString> known;
+    const auto found = known.constFind(family);
+    if (found != known.constEnd())
+        return *found;
+    const QString installed = findInstalledFamily(family);
+    known.insert(family, installed);
+    return installed;
+}
+
 } // namespace
 
 QFont resolveReportFont(const ReportFont &font)
@@ -48,11 +62,11 @@ QFont resolveReportFont(const ReportFont &font)
 PainterCanvas::PainterCanvas(QPainter &painter, QPagedPaintDevice &device, PageOrientation orientation)
     : m_painter(painter),
       m_device(device),
-      m_orientation(orientation),
-      m_qfont(resolveReportFont(m_font)),
-      m_metrics(m_qfont, &device)
+      m_orientation(orientation)
 {
-    m_painter.setFont(m_qfont);
+    const QFont font = resolveReportFont(m_font);
+    m_fonts.push_back(ResolvedFont{m_font, font, QFontMetricsF(font, &device), {}});
+    m_painter.setFont(font);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -67,9 +81,17 @@ QSizeF PainterCanvas::pageSize() const
 void PainterCanvas::setFont(const ReportFont &font)
 {
     m_font = font;
-    m_qfont = resolveReportFont(font);
-    m_metrics = QFontMetricsF(m_qfont, &m_device);
-    m_painter.setFont(m_qfont);
+    if (current().report == font)
+        return;
+    auto known = std::find_if(m_fonts.begin(), m_fonts.end(),
+                              [&](const ResolvedFont &resolved) { return resolved.report == font; });
+    if (known == m_fonts.end()) {
+        const QFont resolved = resolveReportFont(font);
+        m_fonts.push_back(ResolvedFont{font, resolved, QFontMetricsF(resolved, &m_device), {}});
+        known = m_fonts.end() - 1;
+    }
+    m_current = std::size_t(known - m_fonts.begin());
+    m_painter.setFont(current().font);
 }
 
 void PainterCanvas::setPenWidth(double width)
@@ -87,12 +109,18 @@ void PainterCanvas::applyPen()
 
 double PainterCanvas::textWidth(const QString &text) const
 {
-    return m_metrics.horizontalAdvance(text);
+    QHash<QString, double> &widths = current().widths;
+    const auto found = widths.constFind(text);
+    if (found != widths.constEnd())
+        return *found;
+    const double width = current().metrics.horizontalAdvance(text);
+    widths.insert(text, width);
+    return width;
 }
 
 double PainterCanvas::lineHeight() const
 {
-    return m_metrics.lineSpacing();
+    return current().metrics.lineSpacing();
 }
 
 void PainterCanvas::paintText(double x, double y, const QString &text, TextAlign align,
@@ -103,7 +131,7 @@ void PainterCanvas::paintText(double x, double y, const QString &text, TextAlign
         left -= textWidth(text) / 2;
     else if (align == TextAlign::Right)
         left -= textWidth(text);
-    const double baseline = anchor == TextAnchor::Top ? y + m_metrics.ascent() : y;
+    const double baseline = anchor == TextAnchor::Top ? y + current().metrics.ascent() : y;
     m_painter.drawText(QPointF(left, baseline), text);
 }
 
@@ -160,7 +188,7 @@ void PainterCanvas::startNextPage()
     if (!m_device.newPage())
         throw IoError(QStringLiteral("Impossibile iniziare una nuova pagina della stampa"));
     // Some devices reset the painter's state on a new page: keep the report's font and pen.
-    m_painter.setFont(m_qfont);
+    m_painter.setFont(current().font);
     m_painter.setBrush(Qt::NoBrush);
     applyPen();
 }

@@ -8,6 +8,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -46,13 +49,25 @@ protected:
     void startNextPage() override;
 
 private:
+    // A report font resolved and measured once per canvas: reports switch between a handful of
+    // fonts on every row, and resolving a font, building its metrics and shaping a text to
+    // measure it cost more than drawing it. Widths are kept per text, as the same headings,
+    // dates and numbers are measured again on every page.
+    struct ResolvedFont {
+        ReportFont report;
+        QFont font;
+        QFontMetricsF metrics;
+        mutable QHash<QString, double> widths; // a memo of a pure measure
+    };
+
     void applyPen();
+    const ResolvedFont &current() const { return m_fonts[m_current]; }
 
     QPainter &m_painter;
     QPagedPaintDevice &m_device;
     PageOrientation m_orientation;
     ReportFont m_font;
-    QFont m_qfont;
-    QFontMetricsF m_metrics;
+    std::vector<ResolvedFont> m_fonts;
+    std::size_t m_current = 0;
     double m_penWidth = 0;
 };
