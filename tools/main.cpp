@@ -1,6 +1,8 @@
 #include "check_command.h"
 #include "dump_command.h"
+#include "meters_command.h"
 #include "register_command.h"
+#include "search_command.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,13 +17,18 @@ int usage(QTextStream &err)
     err << "usage: velardo-tool dump FILE\n"
            "       velardo-tool check FOLDER\n"
            "       velardo-tool register --from DD/MM/YYYY --to DD/MM/YYYY [--mode 0|1|2] [--sheets N]\n"
-           "                             [--first-page N] [--office-text TEXT] --pdf FILE\n";
+           "                             [--first-page N] [--office-text TEXT] --pdf FILE\n"
+           "       velardo-tool search productions|washings|all|materials --from DD/MM/YYYY --to DD/MM/YYYY\n"
+           "                           [--material CODE] [--pdf FILE] [--csv FILE]\n"
+           "       velardo-tool search tax --register E|R --from MM/YYYY --to NN [--pdf FILE] [--csv FILE]\n"
+           "       velardo-tool meters --year YYYY\n";
     return 2;
 }
 
-bool isRegisterCommand(int argc, char *argv[])
+// The commands that draw a report.
+bool drawsReports(int argc, char *argv[])
 {
-    return argc > 1 && qstrcmp(argv[1], "register") == 0;
+    return argc > 1 && (qstrcmp(argv[1], "register") == 0 || qstrcmp(argv[1], "search") == 0);
 }
 
 } // namespace
@@ -31,7 +38,7 @@ int main(int argc, char *argv[])
     // Reports are drawn with fonts, which need a GUI application; a script or a scheduler has no
     // display, so without a platform chosen the drawing happens off screen.
     std::unique_ptr<QCoreApplication> app;
-    if (isRegisterCommand(argc, argv)) {
+    if (drawsReports(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -50,5 +57,9 @@ int main(int argc, char *argv[])
         return runCheck(args[1], out, err);
     if (!args.isEmpty() && args[0] == u"register")
         return runRegister(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == u"search")
+        return runSearch(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == u"meters")
+        return runMeters(args.mid(1), out, err);
     return usage(err);
 }
