@@ -21,6 +21,12 @@
 #include "pec/UACCOUNT_PEC.h"
 #include "pec/UINVIA_PEC.h"
 #include "pec/UPREVENTIVA.h"
+#include "reports/UCONTROLLOMISURATORE.h"
+#include "reports/URICCARSCAMP.h"
+#include "reports/URICREGC.h"
+#include "reports/URICREGDER.h"
+#include "reports/URICREGL.h"
+#include "reports/URICTUTTO.h"
 #include "reports/USTAREGCARSCA.h"
 #include "shell/UINFO.h"
 #include "shell/screen_registry.h"
@@ -41,6 +47,12 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.add(ScreenId::FCODICI, openCodeEditor);
     registry.addScreen<TFSTRUTAB>(ScreenId::FSTRUTAB);
     registry.addScreen<TFSTAREGCARSCA>(ScreenId::FSTAREGCARSCA);
+    registry.addScreen<TFCONTROLLOMISURATORE>(ScreenId::FCONTROLLOMISURATORE);
+    registry.addScreen<TFRICREGC>(ScreenId::FRICREGC);
+    registry.addScreen<TFRICREGL>(ScreenId::FRICREGL);
+    registry.addScreen<TFRICTUTTO>(ScreenId::FRICTUTTO);
+    registry.addScreen<TFRICREGDER>(ScreenId::FRICREGDER);
+    registry.addScreen<TFRICCARSCAMP>(ScreenId::FRICCARSCAMP);
     registry.addScreen<TFSCEGLIMOVIMENTO>(ScreenId::FSCEGLIMOVIMENTO);
     registry.add(ScreenId::FMOSTRADETT, showMovementDetails);
     registry.addScreen<TFCANCMOVIM>(ScreenId::FCANCMOVIM);
