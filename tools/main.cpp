@@ -1,5 +1,6 @@
 #include "check_command.h"
 #include "dump_command.h"
+#include "flow_command.h"
 #include "meters_command.h"
 #include "register_command.h"
 #include "search_command.h"
@@ -18,6 +19,7 @@ int usage(QTextStream &err)
            "       velardo-tool check FOLDER\n"
            "       velardo-tool register --from DD/MM/YYYY --to DD/MM/YYYY [--mode 0|1|2] [--sheets N]\n"
            "                             [--first-page N] [--office-text TEXT] --pdf FILE\n"
+           "       velardo-tool flow --year YYYY --date DD/MM/YYYY [--number N] --out FOLDER\n"
            "       velardo-tool search productions|washings|all|materials --from DD/MM/YYYY --to DD/MM/YYYY\n"
            "                           [--material CODE] [--pdf FILE] [--csv FILE]\n"
            "       velardo-tool search tax --register E|R --from MM/YYYY --to NN [--pdf FILE] [--csv FILE]\n"
@@ -55,6 +57,8 @@ int main(int argc, char *argv[])
         return runDump(args[1], out, err);
     if (args.size() == 2 && args[0] == u"check")
         return runCheck(args[1], out, err);
+    if (!args.isEmpty() && args[0] == u"flow")
+        return runFlow(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"register")
         return runRegister(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"search")
