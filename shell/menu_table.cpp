@@ -166,6 +166,9 @@ std::vector<MenuCommand> buildTable()
             .mode(u'e').flags(false, false, true).setsActionTag().choosing(F::Movements),
         command(produzioni, u"C&ancella Rettifica NON inviata", 2, NoGate).mode(u'c').setsActionTag().opens(S::FCANCMOVIM),
         command(produzioni, u"&Stampa il Registro delle Produzioni", 0, Gate).opens(S::FSTAREGCARSCA),
+        // Every other letter of the caption is already an accelerator of this menu; "à" has its
+        // own key on the Italian keyboard.
+        command(produzioni, u"Controllo continuit&à del misuratore", 0, Gate).opens(S::FCONTROLLOMISURATORE),
         command(produzioni, u"&Bilancio annuo di materia ed energia", 0, Gate).currentYear().opens(S::FBILANCIO),
 
         command(tributi, u"&Riepilogo dell'Accisa (Record E)", 0, Gate).mode(u'I').opens(S::FACCISE_DA),
@@ -246,6 +249,7 @@ QString screenName(ScreenId id)
         VELARDO_SCREEN_NAME(FRIEPMESE)
         VELARDO_SCREEN_NAME(FSTAREGCARSCA)
         VELARDO_SCREEN_NAME(FBILANCIO)
+        VELARDO_SCREEN_NAME(FCONTROLLOMISURATORE)
         VELARDO_SCREEN_NAME(FACCISE_DA)
         VELARDO_SCREEN_NAME(FRAVVEDIM)
         VELARDO_SCREEN_NAME(FRICREGDER)

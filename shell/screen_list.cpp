@@ -23,6 +23,12 @@
 #include "pec/UPREVENTIVA.h"
 #include "reports/UBILANCIO.h"
 #include "reports/URIEPMESE.h"
+#include "reports/UCONTROLLOMISURATORE.h"
+#include "reports/URICCARSCAMP.h"
+#include "reports/URICREGC.h"
+#include "reports/URICREGDER.h"
+#include "reports/URICREGL.h"
+#include "reports/URICTUTTO.h"
 #include "reports/USTAREGCARSCA.h"
 #include "reports/USTAREGCARSCAMP.h"
 #include "reports/USTAREGMPXGIORNI.h"
@@ -79,6 +85,12 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFBILANCIO>(ScreenId::FBILANCIO);
     registry.addScreen<TFRIEPMESE>(ScreenId::FRIEPMESE);
     registry.addScreen<TFTOTALIMP>(ScreenId::FTOTALIMP);
+    registry.addScreen<TFCONTROLLOMISURATORE>(ScreenId::FCONTROLLOMISURATORE);
+    registry.addScreen<TFRICREGC>(ScreenId::FRICREGC);
+    registry.addScreen<TFRICREGL>(ScreenId::FRICREGL);
+    registry.addScreen<TFRICTUTTO>(ScreenId::FRICTUTTO);
+    registry.addScreen<TFRICREGDER>(ScreenId::FRICREGDER);
+    registry.addScreen<TFRICCARSCAMP>(ScreenId::FRICCARSCAMP);
     registry.addScreen<TFSCEGLIMOVIMENTO>(ScreenId::FSCEGLIMOVIMENTO);
     registry.add(ScreenId::FMOSTRADETT, showMovementDetails);
     registry.addScreen<TFCANCMOVIM>(ScreenId::FCANCMOVIM);

@@ -3,6 +3,7 @@
 #include "recordstore/config_files.h"
 #include "recordstore/dates.h"
 #include "recordstore/io_error.h"
+#include "reports/meter_continuity.h"
 #include "telematic/flow_candidates.h"
 #include "telematic/flow_file.h"
 #include "telematic/flow_stamp.h"
@@ -213,6 +214,18 @@ bool TFCREAFIRMAINVIAREGISTRO::flowMayBeWritten(const std::vector<MovementRecord
     if (const auto problem = CheckMovementFlow(m_context.gate.CurrentCompany, records)) {
         op().info(*problem);
         return false;
+    }
+    // The agency reads the meter readings as one unbroken sequence: the operator sees every
+    // break of the year before its movements go, and may send them all the same.
+    const bool carriesMovements = std::any_of(records.begin(), records.end(), [](const MovementRecord &record) {
+        return record.RecordKind.trimmed() == u"C";
+    });
+    if (carriesMovements) {
+        const bool litreMeter = m_context.gate.CurrentCompany.MeterType.trimmed() == u"C";
+        const QString breaks = meterBreaksWarning(
+            loadMeterContinuity(m_context.folders, m_context.run.CurrentYear.toInt(), litreMeter));
+        if (!breaks.isEmpty() && !op().warning(breaks))
+            return false;
     }
     return true;
 }

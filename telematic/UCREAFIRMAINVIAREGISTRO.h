@@ -47,7 +47,8 @@ private:
     void setAllChecks(bool checked);
     std::vector<int> checkedRows() const;
     // Whether the flow of these records may be written: the place for every check that must
-    // stop a flow before anything is deleted, stamped or written. Tells the operator why not.
+    // stop a flow before anything is deleted, stamped or written. Tells the operator why not;
+    // breaks in the year's meter readings are shown as a warning the operator may pass.
     bool flowMayBeWritten(const std::vector<MovementRecord> &records);
     void handOverForSigning();
 

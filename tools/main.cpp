@@ -4,7 +4,9 @@
 #include "dump_command.h"
 #include "material_register_commands.h"
 #include "flow_command.h"
+#include "meters_command.h"
 #include "register_command.h"
+#include "search_command.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,7 +30,11 @@ int usage(QTextStream &err)
            "       velardo-tool balance --year YYYY [--sold LITRES] [--stock LITRES] --pdf FILE\n"
            "       velardo-tool summary --from DD/MM/YYYY --to DD/MM/YYYY --pdf FILE\n"
            "       velardo-tool totals --date DD/MM/YYYY --pdf FILE\n"
-           "       velardo-tool flow --year YYYY --date DD/MM/YYYY [--number N] --out FOLDER\n";
+           "       velardo-tool flow --year YYYY --date DD/MM/YYYY [--number N] --out FOLDER\n"
+           "       velardo-tool search productions|washings|all|materials --from DD/MM/YYYY --to DD/MM/YYYY\n"
+           "                           [--material CODE] [--pdf FILE] [--csv FILE]\n"
+           "       velardo-tool search tax --register E|R --from MM/YYYY --to NN [--pdf FILE] [--csv FILE]\n"
+           "       velardo-tool meters --year YYYY\n";
     return 2;
 }
 
@@ -43,6 +49,7 @@ ReportCommand reportCommand(const char *name)
     } commands[] = {
         {"register", runRegister}, {"raw-register", runRawRegister}, {"daily-register", runDailyRegister},
         {"balance", runBalance},   {"summary", runSummary},          {"totals", runTotals},
+        {"search", runSearch},
     };
     for (const auto &command : commands) {
         if (qstrcmp(name, command.name) == 0)
@@ -80,6 +87,8 @@ int main(int argc, char *argv[])
         return runDemoData(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"flow")
         return runFlow(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == u"meters")
+        return runMeters(args.mid(1), out, err);
     if (report)
         return report(args.mid(1), out, err);
     return usage(err);

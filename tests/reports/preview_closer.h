@@ -1,16 +1,15 @@
 #pragma once
 
-// Closes a report preview as soon as it is up, remembering how many pages it showed and in
-// which orientation: lets a screen test run a report without an operator at the preview.
-
 #include <QApplication>
 #include <QObject>
+#include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 
-// Closes the report preview as soon as it is up, remembering how many pages it showed.
+// Closes the report preview as soon as it is up, remembering its title, how many pages it
+// showed and its orientation.
 class PreviewCloser : public QObject {
 public:
     PreviewCloser() { schedule(); }
@@ -18,6 +17,7 @@ public:
     bool seen() const { return m_seen; }
     int pages() const { return m_pages; }
     bool landscape() const { return m_landscape; }
+    QString title() const { return m_title; }
 
 private:
     void schedule()
@@ -33,6 +33,7 @@ private:
             return;
         }
         m_seen = true;
+        m_title = dialog->windowTitle();
         if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
             m_pages = preview->pageCount();
         m_landscape = dialog->printer()->pageLayout().orientation() == QPageLayout::Landscape;
@@ -42,5 +43,5 @@ private:
     bool m_seen = false;
     int m_pages = -1;
     bool m_landscape = false;
+    QString m_title;
 };
-

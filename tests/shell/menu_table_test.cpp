@@ -97,6 +97,7 @@ const std::vector<Expected> &expectedMenu()
         {{Produzioni}, u"C&ancella Rettifica NON inviata"_s, 2, N, {.screenMode = u'c', .actionTag = true},
          {S::FCANCMOVIM}},
         {{Produzioni}, u"&Stampa il Registro delle Produzioni"_s, 0, Y, {}, {S::FSTAREGCARSCA}},
+        {{Produzioni}, u"Controllo continuit&à del misuratore"_s, 0, Y, {}, {S::FCONTROLLOMISURATORE}},
         {{Produzioni}, u"&Bilancio annuo di materia ed energia"_s, 0, Y, {.currentYear = true}, {S::FBILANCIO}},
 
         {{Tributi}, u"&Riepilogo dell'Accisa (Record E)"_s, 0, Y, {.screenMode = u'I'}, {S::FACCISE_DA}},

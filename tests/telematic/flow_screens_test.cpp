@@ -226,6 +226,47 @@ TEST_F(CreateFlowScreenTest, AFlowTheAgencyWouldRejectIsRefusedBeforeAnythingIsS
         EXPECT_EQ(copy.FlowNumber, 0);
 }
 
+TEST_F(CreateFlowScreenTest, BreaksInTheMeterReadingsAreShownAndTheOperatorMayStopTheFlow)
+{
+    // The brew and its sent copy read the same stretch of the meter; the washing starts elsewhere.
+    writeYear();
+    open();
+    sign()->setChecked(false);
+    const QByteArray before = TempProgramFolder::readBytes(rgm());
+    op.queueAnswer(false);
+    confirm();
+
+    ASSERT_FALSE(op.messages().empty());
+    EXPECT_EQ(op.messages().back().kind, ScriptedOperator::Kind::Warning);
+    const QString warning = op.messages().back().text;
+    EXPECT_TRUE(warning.startsWith(u"ATTENZIONE: LE LETTURE DEL MISURATORE DEL 2015 NON SONO CONTINUE"_s))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(u"03/09/2015 n. 12: lettura iniziale 100200 diversa dalla finale 101434"_s))
+        << warning.toStdString();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(TempProgramFolder::readBytes(rgm()), before);
+    EXPECT_TRUE(QDir(toSign).isEmpty());
+
+    // Passing the warning writes the flow.
+    op.clear();
+    confirm();
+    EXPECT_EQ(op.messages().front().kind, ScriptedOperator::Kind::Warning);
+    EXPECT_FALSE(QDir(toSign).isEmpty());
+}
+
+TEST_F(CreateFlowScreenTest, UnbrokenMeterReadingsRaiseNoWarning)
+{
+    MovementRecord brew = production();
+    brew.Litres = brew.MeterEnd - brew.MeterStart; // the litre meter's advance
+    MovementFile(rgm()).writeAll({layout::padded(brew)});
+    open();
+    sign()->setChecked(false);
+    confirm();
+    for (const ScriptedOperator::Message &message : op.messages())
+        EXPECT_NE(message.kind, ScriptedOperator::Kind::Warning) << message.text.toStdString();
+    EXPECT_FALSE(QDir(toSign).isEmpty());
+}
+
 TEST_F(CreateFlowScreenTest, ARecordChangedByAnotherWorkstationStaysOutOfTheFlowAndIsReported)
 {
     writeYear();
