@@ -17,11 +17,8 @@ int main(int argc, char *argv[])
 
     const QString workingFolder = QDir::currentPath();
     const Settings settings(Folders::forProgramFolder(workingFolder));
-    UpdateSource source{settings.updateSiteUrl(), settings.updatePublicKey()};
-    source.http.caFile = settings.updateCaFile();
-
     MessageBoxOperator op;
-    TFAGGIORNA window(source, UpdateTargets::at(QCoreApplication::applicationDirPath(), workingFolder), op,
+    TFAGGIORNA window(UpdateSource::fromSettings(settings), UpdateTargets::at(QCoreApplication::applicationDirPath(), workingFolder), op,
                       [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     op.setParent(&window);
     window.show();

@@ -1,6 +1,7 @@
 #include "updater/update_sequence.h"
 
 #include "recordstore/operator.h"
+#include "recordstore/settings.h"
 #include "shell/program_files.h"
 #include "shell/version_check.h"
 #include "shell/version_file.h"
@@ -110,6 +111,15 @@ private:
 };
 
 } // namespace
+
+UpdateSource UpdateSource::fromSettings(const Settings &settings)
+{
+    UpdateSource source;
+    source.site = settings.updateSiteUrl();
+    source.publicKey = settings.updatePublicKey();
+    source.http.caFile = settings.updateCaFile();
+    return source;
+}
 
 UpdateTargets UpdateTargets::at(const QString &programDirectory, const QString &workingFolder)
 {

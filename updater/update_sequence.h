@@ -15,6 +15,7 @@
 #include <QString>
 
 class Operator;
+class Settings;
 
 // Where the downloaded files go.
 struct UpdateTargets {
@@ -33,6 +34,10 @@ struct UpdateSource {
     QString publicKey; // the key the program's signature must verify with (settings)
     // Generous time-outs: the program is large and the operator waits for it.
     HttpGetOptions http{.connectTimeoutSeconds = 15, .totalTimeoutSeconds = 600};
+
+    // The site, its certificate authorities and the public key of the installation's settings
+    // (DATI_GEN/VELARDO.INI), the same that VELARDO's version check reads.
+    static UpdateSource fromSettings(const Settings &settings);
 };
 
 struct UpdateOutcome {

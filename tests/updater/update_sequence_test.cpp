@@ -7,7 +7,10 @@
 #include "support/scripted_operator.h"
 #include "updater/update_sequence.h"
 
+#include "recordstore/settings.h"
+
 #include <QDir>
+#include <QSettings>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -58,6 +61,47 @@ INSTANTIATE_TEST_SUITE_P(Transports, CompleteUpdate,
                          [](const ::testing::TestParamInfo<UpdateSite::Transport> &info) {
                              return info.param == UpdateSite::Transport::Https ? "Https" : "Http";
                          });
+
+// Both programs read the same settings file: the updater installs from the site, with the key
+// and the authority written there, and VELARDO's check then reaches the same site.
+TEST(UpdateSequence, SourceComesFromTheSettingsVelardoReads)
+{
+    InstalledProgram installed(UpdateSite::Transport::Https);
+    installed.publishSignedRelease();
+    const Settings settings(installed.folders());
+    {
+        QSettings ini(settings.filePath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Aggiornamenti/Sito"), installed.site.url());
+        ini.setValue(QStringLiteral("Aggiornamenti/ChiavePubblica"), installed.makerKey.publicKeyBase64());
+        ini.setValue(QStringLiteral("Aggiornamenti/CaFile"), installed.site.caFile());
+    }
+
+    const FixedClock clock(dates::toDate(InstalledProgram::InstalledDate + 1));
+    const HttpGetOptions velardoCheck{.caFile = settings.updateCaFile()};
+    EXPECT_TRUE(newerVersionPublished(installed.folders(), settings.updateSiteUrl(), clock, velardoCheck));
+
+    const UpdateOutcome outcome = DownloadUpdate(UpdateSource::fromSettings(settings), installed.targets());
+    EXPECT_TRUE(outcome.completed) << outcome.error.toStdString();
+    EXPECT_EQ(installed.program(), InstalledProgram::newProgram());
+
+    EXPECT_FALSE(newerVersionPublished(installed.folders(), settings.updateSiteUrl(), clock, velardoCheck));
+}
+
+TEST(UpdateSequence, DefaultSettingsUseHttpsAndInstallNothingWithoutAKey)
+{
+    InstalledProgram installed;
+    installed.publishSignedRelease();
+    UpdateSource source = UpdateSource::fromSettings(Settings(installed.folders()));
+    EXPECT_TRUE(source.site.startsWith(u"https://")) << source.site.toStdString();
+    EXPECT_TRUE(source.http.caFile.isEmpty());
+
+    source.site = installed.site.url(); // only the site moved to this machine
+    const UpdateOutcome outcome = DownloadUpdate(source, installed.targets());
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_TRUE(outcome.error.contains(u"manca la chiave pubblica")) << outcome.error.toStdString();
+    EXPECT_EQ(installed.program(), InstalledProgram::oldProgram());
+    EXPECT_EQ(installed.installedVersion(), InstalledProgram::InstalledDate);
+}
 
 TEST(UpdateSequence, SiteWithAnUntrustedCertificateIsRefused)
 {
