@@ -28,7 +28,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString OfficeTable = QStringLiteral("TA03");
-constexpr int MaxShownLength = 60;
 
 } // namespace
 
@@ -36,8 +35,8 @@ TFDATIAZIENDA::TFDATIAZIENDA(AppContext &context, QWidget *parent)
     : EntryScreen(context.op, parent),
       m_context(context),
       m_officeDescription(new QLineEdit(this)),
-      m_showOffices(new QPushButton(QStringLiteral("..."), this)),
-      m_newOffice(new QPushButton(QStringLiteral("..."), this))
+      m_showOffices(new QPushButton(QStringLiteral("mostra la &tabella"), this)),
+      m_newOffice(new QPushButton(QStringLiteral("Inserisce &Nuovo Codice"), this))
 {
     setObjectName(QStringLiteral("FDATIAZIENDA"));
     setWindowTitle(QStringLiteral("Dati dell'Azienda"));
@@ -49,8 +48,6 @@ TFDATIAZIENDA::TFDATIAZIENDA(AppContext &context, QWidget *parent)
         QLineEdit *edit = profileField.upperCase ? new UpperTextField(profileField.maxLength, this) : new QLineEdit(this);
         edit->setObjectName(profileField.control);
         edit->setMaxLength(profileField.maxLength);
-        // As wide as what it holds, the long texts within reason.
-        edit->setFixedWidth(edit->fontMetrics().averageCharWidth() * (std::min(profileField.maxLength, MaxShownLength) + 3));
         m_fields[profileField.control] = edit;
 
         auto *label = new QLabel(profileField.label, this);
@@ -95,11 +92,12 @@ TFDATIAZIENDA::TFDATIAZIENDA(AppContext &context, QWidget *parent)
     m_showOffices->setToolTip(QStringLiteral("mostra la tabella"));
     m_newOffice->setObjectName(QStringLiteral("BNUFFDOG"));
     m_newOffice->setToolTip(QStringLiteral("Inserisce Nuovo Codice"));
-    // They act on the office field without leaving it.
+    // They act on the office field without leaving it, so the keyboard reaches them through
+    // their accelerators (Alt+T, Alt+N): a caption of dots alone has no letter to underline,
+    // and their hints are the words the raw-material screen shows on its own pair.
     for (QPushButton *button : {m_showOffices, m_newOffice}) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
-        button->setFixedWidth(button->fontMetrics().horizontalAdvance(u"...."_s) + 12);
     }
     connect(m_showOffices, &QPushButton::clicked, this, &TFDATIAZIENDA::pickOffice);
     connect(m_newOffice, &QPushButton::clicked, this, &TFDATIAZIENDA::insertNewOffice);

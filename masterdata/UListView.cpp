@@ -127,10 +127,21 @@ void TFLISTVIEW::fillGrid()
         for (int c = 0; c < int(m_gridColumns.size()); ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(m_rows[r].columns.value(m_gridColumns[c])));
     }
-    if (!m_rows.empty()) {
-        m_grid->selectRow(0);
-        m_grid->setCurrentCell(0, 0);
-    }
+    if (!m_rows.empty())
+        goToRow(0);
+}
+
+void TFLISTVIEW::goToRow(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    // The current cell stays in its column (the first one when there is none yet), the row is
+    // the one chosen, and it is scrolled into view.
+    const int column = std::max(0, m_grid->currentColumn());
+    m_grid->setCurrentCell(row, std::min(column, std::max(0, m_grid->columnCount() - 1)));
+    m_grid->selectRow(row);
+    if (QTableWidgetItem *item = m_grid->item(row, 0))
+        m_grid->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
 void TFLISTVIEW::fitWindow()
@@ -166,11 +177,8 @@ void TFLISTVIEW::sortByColumn(int column)
         const auto again = std::find_if(m_rows.begin(), m_rows.end(), [&](const ListRow &row) {
             return row.code == keptCode && row.columns == keptColumns;
         });
-        if (again != m_rows.end()) {
-            const int row = int(again - m_rows.begin());
-            m_grid->selectRow(row);
-            m_grid->setCurrentCell(row, 0);
-        }
+        if (again != m_rows.end())
+            goToRow(int(again - m_rows.begin()));
     }
 }
 
@@ -208,6 +216,12 @@ bool TFLISTVIEW::eventFilter(QObject *watched, QEvent *event)
         const auto key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             pickSelected();
+            return true;
+        }
+        // A list of rows: Home and End go to the first and the last row, not to the first and
+        // last column of the row the operator is on.
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            goToRow(key == Qt::Key_Home ? 0 : m_grid->rowCount() - 1);
             return true;
         }
     }

@@ -51,6 +51,8 @@ private:
     void pickSelected();
     void printShownList();
     void fillGrid();
+    // Makes `row` the selected and current row and scrolls it into view.
+    void goToRow(int row);
     void fitWindow();
     bool eventFilter(QObject *watched, QEvent *event) override;
 

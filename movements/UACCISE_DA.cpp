@@ -21,8 +21,6 @@ TFACCISE_DA::TFACCISE_DA(AppContext &context, QWidget *parent)
     m_total->setObjectName(u"DOUBL2"_s);
     m_total->setReadOnly(true);
     m_total->setFocusPolicy(Qt::NoFocus);
-    setWidthInCharacters(m_amount, AmountField::MaxLength);
-    setWidthInCharacters(m_total, AmountField::MaxLength);
 
     addHeaderFields([this] { proposePeriod(); }, [this] { computePeriodTotal(); });
     addRow(u"Accisa arrotondata come da art.35 c. 1 del T.U.A."_s, m_amount);

@@ -57,9 +57,7 @@ TFCANCMOVIM::TFCANCMOVIM(AppContext &context, QWidget *parent)
 
     m_year->setNegativeAllowed(false);
     m_year->setMaxLength(4);
-    m_year->setMaximumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     m_confirmation->setText(QStringLiteral("NO"));
-    m_confirmation->setMaximumWidth(m_confirmation->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 16);
     // The confirmation is typed; the confirm button of entry screens has no part here.
     confirmButton()->hide();
 

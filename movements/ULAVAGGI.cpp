@@ -59,20 +59,14 @@ void TFLAVAGGIO::buildControls()
     MTOTALE->setObjectName(QStringLiteral("MTOTALE"));
     MTOTALE->setReadOnly(true);
     MTOTALE->setFocusPolicy(Qt::NoFocus);
+    MTOTALE->setMaxLength(11); // a difference of two readings
     ANNOTA = new QLineEdit(this);
     ANNOTA->setObjectName(QStringLiteral("ANNOTA"));
     ANNOTA->setMaxLength(200);
     for (QLineEdit *field : {static_cast<QLineEdit *>(INTER1), static_cast<QLineEdit *>(INTER2), MTOTALE})
         field->setAlignment(Qt::AlignRight);
 
-    // Short values get a field as wide as they are; the note takes the rest of the line.
-    const auto widthOf = [this](int characters) {
-        return fontMetrics().horizontalAdvance(QString(characters, u'0')) + 16;
-    };
-    DATMOV->setFixedWidth(widthOf(10));
-    for (QLineEdit *field : {static_cast<QLineEdit *>(INTER1), static_cast<QLineEdit *>(INTER2), MTOTALE})
-        field->setFixedWidth(widthOf(11));
-    ANNOTA->setMinimumWidth(widthOf(40));
+    // Each field is as wide as what it holds (EntryScreen fits them when the screen is shown).
 
     auto *grid = new QGridLayout;
     int row = 0;

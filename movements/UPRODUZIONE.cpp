@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace msg = production_messages;
@@ -47,6 +48,14 @@ void setGreyed(QLineEdit *field, bool greyed)
     if (greyed)
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     field->setPalette(palette);
+}
+
+// How many decimals a stored value needs to be shown unchanged (at least `least`).
+int decimalsToShow(double value, int least)
+{
+    const QString shown = FormatNumber(value, 0, 0);
+    const qsizetype comma = shown.indexOf(u',');
+    return std::max(least, comma < 0 ? 0 : int(shown.size() - comma - 1));
 }
 
 template <class Field>
@@ -77,15 +86,16 @@ void TFPRODUZIONE::buildControls()
     DATMOV = named(new DateField(this), u"DATMOV");
     NUMDOC = named(new QLineEdit(this), u"NUMDOC");
     NUMDOC->setMaxLength(21);
-    BPREVENTIVA = named(new QPushButton(QStringLiteral("Richiama la comunicazione preventiva"), this), u"BPREVENTIVA");
+    BPREVENTIVA = named(new QPushButton(QStringLiteral("&Richiama la comunicazione preventiva"), this), u"BPREVENTIVA");
     DOUBL6 = named(new DateField(this), u"DOUBL6");
     MITDES = named(new TimeField(this), u"MITDES");
     PRODAZ = named(new QLineEdit(this), u"PRODAZ");
     PRODAZ->setMaxLength(100);
-    BPRODAZ = named(new QPushButton(QStringLiteral("Elenco"), this), u"BPRODAZ");
-    BNPRODAZ = named(new QPushButton(QStringLiteral("Nuovo Tipo"), this), u"BNPRODAZ");
+    BPRODAZ = named(new QPushButton(QStringLiteral("&Elenco"), this), u"BPRODAZ");
+    BNPRODAZ = named(new QPushButton(QStringLiteral("&Nuovo Tipo"), this), u"BNPRODAZ");
     PRODDO = named(new QLineEdit(this), u"PRODDO");
     PRODDO->setReadOnly(true);
+    PRODDO->setMaxLength(21); // a customs product code
     PRODDO->setFocusPolicy(Qt::NoFocus);
     LDOUBL2 = named(new QLabel(QStringLiteral("Coefficiente di resa"), this), u"LDOUBL2");
     DOUBL2 = named(new AmountField(this), u"DOUBL2");
@@ -98,11 +108,12 @@ void TFPRODUZIONE::buildControls()
     DOUBL4->setFocusPolicy(Qt::NoFocus);
     LACCISA = named(new QLabel(ExciseLabel, this), u"LACCISA");
     DOUBL7 = named(new AmountField(this), u"DOUBL7");
-    BCALCOLA = named(new QPushButton(QStringLiteral("Calcola"), this), u"BCALCOLA");
+    BCALCOLA = named(new QPushButton(QStringLiteral("Ca&lcola"), this), u"BCALCOLA");
     ANNOTA = named(new QLineEdit(this), u"ANNOTA");
     ANNOTA->setMaxLength(200);
 
-    // The side buttons act without taking the focus from the field being typed in.
+    // The side buttons act without taking the focus from the field being typed in; the keyboard
+    // reaches them with their accelerators (Alt + the underlined letter).
     for (QPushButton *button : {BPREVENTIVA, BPRODAZ, BNPRODAZ, BCALCOLA})
         button->setFocusPolicy(Qt::NoFocus);
     for (QLineEdit *field : {static_cast<QLineEdit *>(PRODDO), static_cast<QLineEdit *>(DOUBL4)})
@@ -113,21 +124,8 @@ void TFPRODUZIONE::buildControls()
                              static_cast<QLineEdit *>(DOUBL7)})
         field->setAlignment(Qt::AlignRight);
 
-    // Short values get a field as wide as they are; texts take the rest of the line.
-    const auto widthOf = [this](int characters) {
-        return fontMetrics().horizontalAdvance(QString(characters, u'0')) + 16;
-    };
-    for (QLineEdit *field : {static_cast<QLineEdit *>(DATMOV), static_cast<QLineEdit *>(DOUBL6)})
-        field->setFixedWidth(widthOf(10));
-    MITDES->setFixedWidth(widthOf(5));
-    for (QLineEdit *field : {static_cast<QLineEdit *>(DOUBL2), static_cast<QLineEdit *>(INTER1),
-                             static_cast<QLineEdit *>(INTER2), static_cast<QLineEdit *>(DOUBL3),
-                             static_cast<QLineEdit *>(DOUBL5), static_cast<QLineEdit *>(DOUBL4),
-                             static_cast<QLineEdit *>(DOUBL7)})
-        field->setFixedWidth(widthOf(AmountField::MaxLength));
-    PRODDO->setFixedWidth(widthOf(21));
-    NUMDOC->setFixedWidth(widthOf(21));
-    PRODAZ->setMinimumWidth(widthOf(40));
+    // Each field is as wide as what it holds (EntryScreen fits them when the screen is shown);
+    // the beer type and the note take the rest of their line.
 
     auto *grid = new QGridLayout;
     int row = 0;
@@ -183,10 +181,16 @@ void TFPRODUZIONE::buildControls()
     // New readings make the litres typed or computed before them stale.
     for (IntegerField *reading : {INTER1, INTER2}) {
         connect(reading, &QLineEdit::textEdited, this, [this] {
-            if (m_mode != EntryMode::RectifyCancel)
+            if (m_mode != EntryMode::RectifyCancel) {
                 DOUBL3->clear();
+                m_litresFromMeter = false;
+            }
         });
     }
+    // What the operator types (textEdited) as opposed to what the screen fills in (setText).
+    connect(DOUBL2, &QLineEdit::textEdited, this, [this] { m_coefficientTyped = true; });
+    connect(DOUBL3, &QLineEdit::textEdited, this, [this] { m_litresFromMeter = false; });
+    connect(DOUBL7, &QLineEdit::textEdited, this, [this] { m_exciseTyped = true; });
 }
 
 EntryScreen::Check TFPRODUZIONE::dataCheck(std::function<CheckResult()> check)
@@ -210,7 +214,10 @@ void TFPRODUZIONE::registerFields()
     addField(DOUBL3, dataCheck([this] { return checkLitres(); }));
     addField(DOUBL5, dataCheck([this] { return checkDegreesPlato(true); }));
     addField(DOUBL4);
-    addField(DOUBL7);
+    addField(DOUBL7, [this] {
+        roundTypedExcise();
+        return CheckResult::ok();
+    }, CheckWhen::LeavingOnly);
     addField(ANNOTA, [this] { return checkNote(); });
 }
 
@@ -225,6 +232,10 @@ void TFPRODUZIONE::formShow()
     m_protocol.reset();
     m_amounts = {};
     m_productCode.clear();
+    m_coefficientBeerType.clear();
+    m_coefficientTyped = false;
+    m_litresFromMeter = false;
+    m_exciseTyped = false;
     m_work = MovementRecord();
 
     const QString caption = m_mode == EntryMode::RectifyCancel ? CancelCaption
@@ -285,10 +296,15 @@ void TFPRODUZIONE::fillFromSelected()
     PRODDO->setText(r.ProductCode);
     m_productCode = r.ProductCode;
     DOUBL2->setValue(r.YieldCoefficient);
+    // The stored coefficient is the one the record's litres came from: the beer-type lookup
+    // keeps it as long as the beer type stays the same.
+    m_coefficientTyped = true;
+    m_coefficientBeerType = r.Description.trimmed();
     DOUBL3->setValue(r.Litres);
     DOUBL5->setValue(r.DegreesPlato);
     DOUBL4->setValue(r.HectolitreDegrees, 5);
-    DOUBL7->setValue(r.Excise, 2);
+    // Shown as stored, so an excise left untouched is stored again unchanged.
+    showExcise(r.Excise, decimalsToShow(r.Excise, 2));
     INTER1->setValue(r.MeterStart);
     INTER2->setValue(r.MeterEnd);
     ANNOTA->setText(r.Note);
@@ -364,8 +380,14 @@ CheckResult TFPRODUZIONE::checkBeerType()
     }
     m_productCode = lookup.productCode;
     PRODDO->setText(lookup.productCode);
-    if (lookup.yieldCoefficient > 0)
-        DOUBL2->setValue(lookup.yieldCoefficient);
+    // The beer type proposes its coefficient; one the operator typed for this same beer type
+    // since then stands (the confirmation runs this lookup again).
+    const QString beerType = PRODAZ->text().trimmed();
+    if (lookup.yieldCoefficient > 0 && (!m_coefficientTyped || beerType != m_coefficientBeerType)) {
+        showCoefficient(lookup.yieldCoefficient);
+        refreshLitresFromMeter();
+    }
+    m_coefficientBeerType = beerType;
     if (lookup.fixedPlato > 0)
         DOUBL5->setValue(lookup.fixedPlato);
     return CheckResult::ok();
@@ -373,7 +395,10 @@ CheckResult TFPRODUZIONE::checkBeerType()
 
 CheckResult TFPRODUZIONE::checkCoefficient()
 {
-    return toCheckResult(CheckYieldCoefficient(DOUBL2->value(5)));
+    const FieldVerdict verdict = CheckYieldCoefficient(DOUBL2->value(5));
+    if (!verdict.isRefused())
+        refreshLitresFromMeter();
+    return toCheckResult(verdict);
 }
 
 CheckResult TFPRODUZIONE::checkMeterLeaving()
@@ -386,6 +411,7 @@ CheckResult TFPRODUZIONE::checkMeterLeaving()
     const QString rounding = m_context.gate.CurrentCompany.LitreRounding;
     const double litres = LitresFromMeter(start, end, m_energyMeter ? DOUBL2->value(5) : 1.0, m_energyMeter, rounding);
     DOUBL3->setValue(litres, m_energyMeter ? 0 : -1);
+    m_litresFromMeter = true;
     return CheckResult::ok();
 }
 
@@ -437,6 +463,7 @@ bool TFPRODUZIONE::confirmChecks()
         if (!present(step.check(), step.field))
             return false;
     }
+    roundTypedExcise();
     computeAmounts();
     if (!present(toCheckResult(CheckProductionMeter(INTER1->value(), INTER2->value())), INTER2))
         return false;
@@ -513,7 +540,38 @@ void TFPRODUZIONE::proposeExcise()
     const std::optional<double> rate = ExciseRateInForce(m_context.folders, DATMOV->value());
     m_amounts = ComputeBrewAmounts(DOUBL3->value(5), DOUBL5->value(5), computed, rate, 0);
     DOUBL4->setValue(m_amounts.hectolitreDegrees, 5);
-    DOUBL7->setValue(m_amounts.excise, 2);
+    showExcise(m_amounts.excise, 2);
+}
+
+void TFPRODUZIONE::roundTypedExcise()
+{
+    if (!m_rules.typedExcise || !m_exciseTyped)
+        return;
+    DOUBL7->setValue(RoundTo(DOUBL7->value(5), 2), 2);
+}
+
+void TFPRODUZIONE::showExcise(double excise, int decimals)
+{
+    DOUBL7->setValue(excise, decimals);
+    m_exciseTyped = false;
+}
+
+void TFPRODUZIONE::showCoefficient(double coefficient)
+{
+    DOUBL2->setValue(coefficient);
+    m_coefficientTyped = false;
+}
+
+void TFPRODUZIONE::refreshLitresFromMeter()
+{
+    if (!m_energyMeter || !m_litresFromMeter || m_mode == EntryMode::RectifyCancel)
+        return;
+    const qint32 start = INTER1->value();
+    const qint32 end = INTER2->value();
+    if (CheckProductionMeter(start, end).isRefused())
+        return;
+    const QString rounding = m_context.gate.CurrentCompany.LitreRounding;
+    DOUBL3->setValue(LitresFromMeter(start, end, DOUBL2->value(5), true, rounding), 0);
 }
 
 void TFPRODUZIONE::litresEntered()
@@ -527,8 +585,10 @@ void TFPRODUZIONE::litresEntered()
         return;
     }
     const double coefficient = m_energyMeter ? DOUBL2->value(5) : 1.0;
-    if (coefficient == 1.0)
+    if (coefficient == 1.0) {
         DOUBL3->setValue(LitresFromMeter(start, end, 1.0, false, QString()), -1);
+        m_litresFromMeter = true;
+    }
 }
 
 void TFPRODUZIONE::pickBeerType()

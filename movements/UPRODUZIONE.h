@@ -64,6 +64,13 @@ private:
     void prefillMeter(double date);
     void computeAmounts();
     void proposeExcise();
+    // Province "AO": an excise the operator typed is taken to cents when its field is left and
+    // at the confirmation, so what is stored (and summed into record E) is what the field shows.
+    void roundTypedExcise();
+    void showExcise(double excise, int decimals);
+    void showCoefficient(double coefficient);
+    // With an energy meter, litres computed from the readings follow the coefficient in DOUBL2.
+    void refreshLitresFromMeter();
     void litresEntered();
     void pickBeerType();
     void addBeerType();
@@ -81,6 +88,15 @@ private:
     std::optional<RegisterProtocol> m_protocol;
     BrewAmounts m_amounts;
     QString m_productCode;
+    // The operator typed into DOUBL2 since the beer-type lookup (or the screen) last filled it:
+    // the lookup run again by the confirmation keeps that coefficient.
+    bool m_coefficientTyped = false;
+    // The beer type whose lookup last dealt with DOUBL2.
+    QString m_coefficientBeerType;
+    // DOUBL3 holds the litres the meter readings gave (not typed, not loaded).
+    bool m_litresFromMeter = false;
+    // The operator typed into DOUBL7 since the screen last filled it.
+    bool m_exciseTyped = false;
     TFSCEGLIMOVIMENTO *m_selection = nullptr;
 
     QLabel *m_title;

@@ -19,14 +19,12 @@ TFRAVVEDIM::TFRAVVEDIM(AppContext &context, QWidget *parent)
     for (std::size_t i = 0; i < m_amounts.size(); ++i) {
         m_amounts[i] = new AmountField(this);
         m_amounts[i]->setObjectName(u"DOUBL"_s + QString::number(i + 1));
-        setWidthInCharacters(m_amounts[i], AmountField::MaxLength);
     }
     m_days->setObjectName(u"INTER1"_s);
     // Up to three digits, with a sign typed first.
     m_days->setValidator(new QRegularExpressionValidator(QRegularExpression(u"-?\\d{0,3}"_s), m_days));
+    m_days->setMaxLength(4);
     m_paymentDate->setObjectName(u"DATDOC"_s);
-    setWidthInCharacters(m_days, 4);
-    setWidthInCharacters(m_paymentDate, 10);
 
     addHeaderFields({}, [this] { fillFromUnsentRecord(); });
     const QStringList labels = {u"Importo maggiori tributi dovuti"_s, u"Sanzione minima"_s,

@@ -12,26 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The month lengths the reminder counts with: February always has 28 days here.
-int reminderMonthLength(int month)
-{
-    switch (month) {
-    case 2:
-        return 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
-
-} // namespace
-
 std::optional<ReminderPeriod> ReminderPeriodFor(const QDate &today)
 {
     if (!today.isValid() || today.day() < 5)
@@ -44,7 +24,7 @@ std::optional<ReminderPeriod> ReminderPeriodFor(const QDate &today)
         return ReminderPeriod{year, QStringLiteral("21"), QDate(year, 12, 16)};
     const int previous = month - 1;
     return ReminderPeriod{year, QStringLiteral("%1").arg(previous, 2, 10, QLatin1Char('0')),
-                          QDate(year, previous, reminderMonthLength(previous))};
+                          QDate(year, previous, 1).addMonths(1).addDays(-1)};
 }
 
 bool ReminderDue(const ReminderPeriod &period, const std::vector<MovementRecord> &derRecords,

@@ -28,8 +28,8 @@ struct ReminderPeriod {
 
 // Nothing in the first four days of a month. In January the second half of December of the
 // previous year (last day 31 December); after the 15th of December the first half of December
-// (its activity counted up to the 16th); otherwise the previous month, whose last day is taken
-// as 28 for February in every year, 30 for April, June, September and November, else 31.
+// (its activity counted up to the 16th); otherwise the previous month up to its last calendar
+// day (29 February in leap years).
 std::optional<ReminderPeriod> ReminderPeriodFor(const QDate &today);
 
 // Whether the reminder is due, given the records of the period year's DER file and a reader of

@@ -63,16 +63,8 @@ void TaxRecordScreen::addRow(const QString &label, QWidget *field)
     m_form->addRow(caption, field);
 }
 
-void TaxRecordScreen::setWidthInCharacters(QLineEdit *field, int characters)
-{
-    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(characters + 2, u'0')) + 12);
-}
-
 void TaxRecordScreen::addHeaderFields(std::function<void()> yearLeft, std::function<void()> periodLeft)
 {
-    setWidthInCharacters(m_year, 4);
-    setWidthInCharacters(m_period, 2);
-    setWidthInCharacters(m_chapter, 5);
     addRow(u"Anno di riferimento"_s, m_year);
 
     // The period's label is long: it stands above its field and the period's description.

@@ -44,8 +44,6 @@ protected:
     void addNoteField();
     // A row of the form.
     void addRow(const QString &label, QWidget *field);
-    // A field as wide as `characters` digits.
-    static void setWidthInCharacters(QLineEdit *field, int characters);
 
     // The checks shared by the confirmation, each presented (messages shown, focus moved on
     // failure); false stops the confirmation.

@@ -112,7 +112,8 @@ PeriodTotal SummarisePeriod(const std::vector<MovementRecord> &rgmRecords, const
             continue;
         MovementRecord row = stored;
         row.DegreesPlato = RoundTo(row.DegreesPlato, 5);
-        total.amount += RoundTo(row.Excise, 2);
+        // Each excise as stored (a typed one is stored as shown); only the total is rounded.
+        total.amount += row.Excise;
         if (const std::optional<double> rate = rateAt(row.MovementDate))
             row.Excise = RoundTo(*rate, 2);
         const auto same = std::find_if(total.summaryRows.begin(), total.summaryRows.end(),

@@ -2,6 +2,7 @@
 
 #include "movements/selection_modes.h"
 #include "ui/app_context.h"
+#include "ui/field_width.h"
 #include "ui/fields.h"
 
 #include <QBoxLayout>
@@ -65,7 +66,7 @@ YearListScreen::YearListScreen(AppContext &context, const QString &objectName, Q
     m_year->setObjectName(QStringLiteral("LANNO"));
     m_year->setNegativeAllowed(false);
     m_year->setMaxLength(4);
-    m_year->setMaximumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    fitToCapacity(*m_year);
 
     auto *yearRow = new QHBoxLayout;
     auto *yearLabel = new QLabel(QStringLiteral("Anno"), this);

@@ -38,8 +38,8 @@ TFPREVENTIVA::TFPREVENTIVA(AppContext &context, QWidget *parent)
       m_date(new DateField(this)),
       m_number(new IntegerField(this)),
       m_beerType(new MemoField(BeerTypeLength, this)),
-      m_list(new QPushButton(tr("Elenco"), this)),
-      m_newBeerType(new QPushButton(tr("Nuovo"), this)),
+      m_list(new QPushButton(tr("&Elenco"), this)),
+      m_newBeerType(new QPushButton(tr("&Nuovo"), this)),
       m_tanks(new QLineEdit(this)),
       m_litres(new AmountField(this)),
       m_meter(new IntegerField(this)),
@@ -68,7 +68,8 @@ TFPREVENTIVA::TFPREVENTIVA(AppContext &context, QWidget *parent)
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 4 + 12);
     m_openSending->setChecked(true);
 
-    // The list buttons act on the beer type without taking the focus from it.
+    // The list buttons act on the beer type without taking the focus from it; the keyboard
+    // reaches them with their accelerators.
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setToolTip(tr("mostra la tabella"));
     m_newBeerType->setFocusPolicy(Qt::NoFocus);

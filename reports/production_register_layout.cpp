@@ -2,6 +2,7 @@
 
 #include "recordstore/dates.h"
 #include "recordstore/numbers.h"
+#include "reports/register_sheet_boxes.h"
 
 #include <QRegularExpression>
 
@@ -212,28 +213,7 @@ private:
         }
 
         const double s = titleY + 2 * lh10;
-        m_canvas.drawText(m_left + e10, s, QStringLiteral("RILASCIATO DALL'UFFICIO:"));
-        m_canvas.drawText(m_pageCentre + 2 * e10, s, QStringLiteral("ALLA DITTA:"));
-
-        setFont(10, true);
-        const double officeLeft = m_left + 0.5 * e10;
-        const QStringList office = wrapText(m_canvas, m_sheet.officeText, m_pageCentre - officeLeft - 0.5 * e10);
-        for (int line = 0; line < 4 && line < office.size(); ++line) {
-            if (!office[line].isEmpty())
-                m_canvas.drawText(officeLeft, s + (line + 1) * lh10, office[line]);
-        }
-        m_canvas.drawRect(m_left, s + 0.2 * lh10, m_pageCentre, s + 4.3 * lh10);
-
-        const CompanyRecord &company = m_sheet.company;
-        const QString companyLines[] = {
-            company.CompanyName.trimmed(),
-            company.Address.trimmed() + u", " + company.StreetNumber.trimmed(),
-            company.PostCode.trimmed() + u' ' + company.City.trimmed(),
-            u"CODICE ACCISA: " + company.ExciseCode.trimmed(),
-        };
-        for (int line = 0; line < 4; ++line)
-            m_canvas.drawText(m_pageCentre + 1.3 * e10, s + (line + 1) * lh10, companyLines[line]);
-        m_canvas.drawRect(m_pageCentre + e10, s + 0.2 * lh10, m_right, s + 4.3 * lh10);
+        drawOfficeAndCompanyBoxes(m_canvas, m_left, m_right, s, m_sheet.officeText, m_sheet.company);
 
         m_canvas.drawText(m_pageCentre, s + 6 * lh10, QStringLiteral("DENOMINAZIONE E FAMIGLIA / PRODOTTO: Birra"),
                           TextAlign::Centre);

@@ -24,6 +24,9 @@
 #include "reports/USTAREGCARSCA.h"
 #include "shell/UINFO.h"
 #include "shell/screen_registry.h"
+#include "telematic/UCANCELLA_FILE_FIRMA.h"
+#include "telematic/UCANCFLUSSO.h"
+#include "telematic/UCREAFIRMAINVIAREGISTRO.h"
 
 // One line per finished screen; a command whose screens are all listed here is enabled.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -53,4 +56,7 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFPREVENTIVA>(ScreenId::FPREVENTIVA);
     registry.addScreen<TFINVIA_PEC>(ScreenId::FINVIA_PEC);
     registry.addScreen<TFACCOUNT_PEC>(ScreenId::FACCOUNT_PEC);
+    registry.addScreen<TFCREAFIRMAINVIAREGISTRO>(ScreenId::FCREAFIRMAINVIAREGISTRO);
+    registry.addScreen<TFCANCFLUSSO>(ScreenId::FCANCFLUSSO);
+    registry.addScreen<TFCANCELLA_FILE_FIRMA>(ScreenId::FCANCELLA_FILE_FIRMA);
 }

@@ -1,4 +1,5 @@
 #include "register_command.h"
+#include "report_options.h"
 
 #include "recordstore/company_profile.h"
 #include "recordstore/folders.h"
@@ -34,23 +35,6 @@ int refused(QTextStream &err, const QString &why)
 {
     err << "velardo-tool register: " << why << '\n';
     return 1;
-}
-
-// The sheet numbers are typed into five-character fields on the screen.
-bool isSheetNumber(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^-?\\d{1,5}$"));
-    return pattern.match(text).hasMatch();
-}
-
-// The company data the sheets print. The telematic password is not needed, so it is neither
-// revealed nor kept.
-CompanyRecord printedCompany(const Folders &folders)
-{
-    const auto records = TypedRecordFile<CompanyRecord>(companyProfilePath(folders)).readIfPresent();
-    CompanyRecord company = layout::trimmed(records.empty() ? CompanyRecord::blank() : records.front());
-    company.TelematicPassword.clear();
-    return company;
 }
 
 } // namespace

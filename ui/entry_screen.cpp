@@ -2,6 +2,7 @@
 
 #include "recordstore/operator.h"
 #include "ui/error_handler.h"
+#include "ui/field_width.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -155,6 +156,8 @@ void EntryScreen::showEvent(QShowEvent *event)
     m_closing = false;
     QScopedValueRollback busy(m_busy, true);
     formShow();
+    // After formShow(), which may change what a field holds (a mask, a maximum length).
+    fitFieldsToCapacity(*this);
 }
 
 void EntryScreen::keyPressEvent(QKeyEvent *event)

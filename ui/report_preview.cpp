@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -42,6 +43,8 @@ void addSaveAsPdf(QPrintPreviewDialog &dialog, const QString &title, const Repor
         return;
     QAction *save = toolbar->addAction(QStringLiteral("Salva PDF"));
     save->setObjectName(QStringLiteral("BSALVAPDF"));
+    save->setShortcut(QKeySequence::Save);
+    save->setToolTip(QStringLiteral("Salva PDF (%1)").arg(save->shortcut().toString(QKeySequence::NativeText)));
     QPrintPreviewDialog *owner = &dialog;
     QObject::connect(save, &QAction::triggered, owner, [owner, title, render] {
         const QString path = QFileDialog::getSaveFileName(owner, QStringLiteral("Salva PDF"),
@@ -51,6 +54,27 @@ void addSaveAsPdf(QPrintPreviewDialog &dialog, const QString &title, const Repor
             return;
         guarded(owner, [&] { writePdf(path, orientationOf(*owner->printer()), render); });
     });
+}
+
+// The preview's own print button, known by its caption (the dialog names only some actions).
+QAction *printAction(QPrintPreviewDialog &dialog)
+{
+    const QString caption = QPrintPreviewDialog::tr("Print");
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (action->objectName() == u"printAction" || action->text() == caption)
+            return action;
+    }
+    return nullptr;
+}
+
+// The print button answers Ctrl+P, as printing does everywhere.
+void addPrintShortcut(QPrintPreviewDialog &dialog)
+{
+    if (QAction *print = printAction(dialog)) {
+        print->setObjectName(QStringLiteral("printAction"));
+        print->setShortcut(QKeySequence::Print);
+        print->setToolTip(print->toolTip() + QStringLiteral(" (%1)").arg(print->shortcut().toString(QKeySequence::NativeText)));
+    }
 }
 
 } // namespace
@@ -70,6 +94,7 @@ std::unique_ptr<QPrintPreviewDialog> createReportPreview(QWidget *parent, const 
         guarded(owner, [&] { renderReport(*target, render); });
     });
     addSaveAsPdf(*dialog, title, render);
+    addPrintShortcut(*dialog);
     applyZoom(*dialog, zoom);
     return dialog;
 }

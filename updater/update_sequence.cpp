@@ -1,5 +1,7 @@
 #include "updater/update_sequence.h"
 
+#include "recordstore/file_replace.h"
+#include "recordstore/io_error.h"
 #include "recordstore/operator.h"
 #include "recordstore/settings.h"
 #include "shell/program_files.h"
@@ -9,7 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 #include <optional>
 
@@ -20,30 +22,27 @@ const QString DescriptionName = QStringLiteral("AGGIORNAMENTI_VELARDO.doc");
 // A version file is 8 bytes; a program and its description are far below this.
 constexpr qint64 MaxVersionFileBytes = 4096;
 
-// Replaces `path` with `content` through a temporary file in the same folder, so the old file
-// stays whole until the new one is complete. `executable` gives the new file the execute
-// permissions next to its read permissions. The failure's text, or nullopt.
+// Replaces `path` with `content` through the record store's crash-safe replace (a temporary
+// file in the same folder takes the old one's place only once complete). `executable` makes
+// sure the new file can be run even when there was no old one to take the permissions from.
+// The failure's text, or nullopt.
 std::optional<QString> replaceFile(const QString &path, const QByteArray &content, bool executable = false)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return u"impossibile sostituire " + shown + u": " + file.errorString();
+    try {
+        file_replace::replaceContent(path, content);
+    } catch (const IoError &error) {
+        return u"impossibile sostituire " + shown + u": " + error.message();
+    }
     if (executable) {
-        QFileDevice::Permissions permissions = file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+        QFileDevice::Permissions permissions = QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser;
         if (permissions & QFileDevice::ReadGroup)
             permissions |= QFileDevice::ExeGroup;
         if (permissions & QFileDevice::ReadOther)
             permissions |= QFileDevice::ExeOther;
-        file.setPermissions(permissions);
+        if (QFile::permissions(path) != permissions && !QFile::setPermissions(path, permissions))
+            return u"impossibile rendere eseguibile " + shown;
     }
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return u"impossibile scrivere " + shown + u": " + reason;
-    }
-    if (!file.commit())
-        return u"impossibile sostituire " + shown + u": " + file.errorString();
     return std::nullopt;
 }
 

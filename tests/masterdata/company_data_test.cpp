@@ -6,6 +6,7 @@
 #include "recordstore/secret_box.h"
 
 #include "screen_fixture.h"
+#include "support/field_view.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -95,6 +96,22 @@ TEST_F(CompanyDataTest, OpensOnTheStoredProfileWithALitreCounterByDefault)
     goTo(screen, u"INDIR1"_s);
     retype(u"via dante"_s);
     EXPECT_EQ(text(&screen, u"INDIR1"_s), u"via dante"_s) << "as typed";
+}
+
+TEST_F(CompanyDataTest, EveryFieldShowsAllItCanHold)
+{
+    CompanyRecord record = completeProfile();
+    record.MeterType = u"E"_s; // the rounding field shown too
+    record.LitreRounding = u"A"_s;
+    storeProfile(record);
+
+    TFDATIAZIENDA screen(context);
+    open(screen);
+    ASSERT_TRUE(field(screen, u"TIPOIN"_s)->isVisible());
+    EXPECT_EQ(field_view::fieldsCuttingTheirContent(screen), QStringList());
+    EXPECT_TRUE(field_view::showsWhole(*field(screen, u"CACCI1"_s), u"IT00MIA01234Z"_s));
+    EXPECT_TRUE(field_view::showsWhole(*field(screen, u"PARIVA"_s), u"01234567897"_s));
+    EXPECT_TRUE(field_view::showsWhole(*field(screen, u"CODFIS"_s), TaxCode));
 }
 
 TEST_F(CompanyDataTest, AValidTaxCodeFillsAnEmptyUserName)
@@ -240,7 +257,7 @@ TEST_F(CompanyDataTest, AnUnknownOfficeOpensTheListAndAKnownOneSetsTheSection)
     EXPECT_TRUE(op.messages().empty());
 }
 
-TEST_F(CompanyDataTest, TheNewCodeButtonAddsAnOfficeAndPutsItsKeyInTheField)
+TEST_F(CompanyDataTest, TheOfficeButtonsAnswerTheirAcceleratorsAndPutTheOfficeInTheField)
 {
     storeProfile(completeProfile());
     TFDATIAZIENDA screen(context);
@@ -255,8 +272,11 @@ TEST_F(CompanyDataTest, TheNewCodeButtonAddsAnOfficeAndPutsItsKeyInTheField)
         press(Qt::Key_Return);
         EXPECT_FALSE(editor->isVisible());
     });
-    button(screen, u"BNUFFDOG"_s)->click();
-    ASSERT_TRUE(insertOffice.seen());
+    // The buttons take no focus: the keyboard reaches them by their accelerators.
+    EXPECT_EQ(button(screen, u"BNUFFDOG"_s)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(button(screen, u"BNUFFDOG"_s)->text(), u"Inserisce &Nuovo Codice"_s);
+    QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return insertOffice.seen(); }, 5000));
     backTo(screen);
     EXPECT_EQ(text(&screen, u"UFFDO1"_s), u"ITCOU100"_s);
     EXPECT_EQ(focused()->objectName(), u"UFFDO1"_s);
@@ -267,8 +287,9 @@ TEST_F(CompanyDataTest, TheNewCodeButtonAddsAnOfficeAndPutsItsKeyInTheField)
     WhenModal<TFLISTVIEW> pickFirst([](TFLISTVIEW *picker) {
         QTest::keyClick(picker->findChild<QWidget *>(u"ListView1"_s), Qt::Key_Return);
     });
-    button(screen, u"BUFFDOG"_s)->click();
-    ASSERT_TRUE(pickFirst.seen());
+    EXPECT_EQ(button(screen, u"BUFFDOG"_s)->text(), u"mostra la &tabella"_s);
+    QTest::keyClick(focused(), Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pickFirst.seen(); }, 5000));
     backTo(screen);
     EXPECT_EQ(text(&screen, u"UFFDO1"_s), u"ITBGU100"_s);
 }

@@ -9,6 +9,7 @@
 #include "ui/fields.h"
 
 #include "screen_fixture.h"
+#include "support/field_view.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -212,6 +213,17 @@ TEST_F(DedicatedEditorTest, BeerTypesWithAnEnergyMeterTakeTheirCoefficient)
     press(Qt::Key_Tab);
     EXPECT_EQ(text(&editor, u"R10"_s), u"1,02345"_s);
     EXPECT_EQ(text(&editor, u"R11"_s), u""_s);
+}
+
+TEST_F(DedicatedEditorTest, TheBeerTypeScreenShowsTheWholeProductCode)
+{
+    context.gate.CurrentCompany.MeterType = u"E"_s; // the coefficient shown too
+    TFPRODAZ editor(context);
+    open(editor);
+    auto *code = child<ProductCodeField>(&editor, u"LE1"_s);
+    EXPECT_TRUE(field_view::showsWhole(*code, u"1234-22030001-00-0000"_s));
+    EXPECT_TRUE(field_view::showsWhole(*code, u"WWWW-00000000-WW-WWWW"_s));
+    EXPECT_EQ(field_view::fieldsCuttingTheirContent(editor), QStringList());
 }
 
 TEST_F(DedicatedEditorTest, BeerTypesWithALitreCounterStoreCoefficientOneAndAnUnknownCodeOpensTheList)

@@ -201,6 +201,66 @@ TEST_F(ListViewTest, TheWindowFitsItsColumnsButNeverExceedsTheScreenWorkArea)
     EXPECT_EQ(roomy.width(), std::max(roomyGrid->columnWidth(0) + 50, roomy.minimumSizeHint().width()));
 }
 
+TEST(ListViewKeysTest, HomeAndEndGoToTheFirstAndLastRowWhichStaysInViewAndEnterPicksIt)
+{
+    // Wider and taller than the window, so that both scroll bars are in play.
+    std::vector<ListRow> many;
+    for (int i = 0; i < 120; ++i)
+        many.push_back({{u"RIGA %1"_s.arg(i, 3, 10, QLatin1Char('0')), u"X"_s, u"Y"_s}, 1000 + i});
+    TFLISTVIEW picker(500, 300);
+    picker.loadList({u"Molte righe"_s, {}, {30, 30, 30}}, many);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    auto *grid = picker.findChild<QTableWidget *>(u"ListView1"_s);
+    grid->setFocus(Qt::TabFocusReason);
+
+    const auto rowInView = [grid](int row) {
+        return grid->viewport()->rect().intersects(grid->visualItemRect(grid->item(row, 0)));
+    };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    const Step steps[] = {
+        {Qt::Key_End, Qt::NoModifier, 119},
+        {Qt::Key_Home, Qt::NoModifier, 0},
+        {Qt::Key_End, Qt::ControlModifier, 119},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+        {Qt::Key_End, Qt::NoModifier, 119},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(grid->currentRow(), step.row);
+        ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(grid->selectionModel()->selectedRows().first().row(), step.row);
+        EXPECT_TRUE(rowInView(step.row)) << step.row;
+    }
+    QTest::keyClick(grid, Qt::Key_Enter);
+    EXPECT_EQ(picker.pickedCode(), 1119);
+}
+
+TEST(ListViewKeysTest, TheChosenRowStaysInViewWhenTheListIsSorted)
+{
+    std::vector<ListRow> many;
+    for (int i = 0; i < 120; ++i)
+        many.push_back({{u"RIGA %1"_s.arg(i, 3, 10, QLatin1Char('0')), u"%1"_s.arg(999 - i)}, i});
+    TFLISTVIEW picker(500, 300);
+    picker.loadList({u"Molte righe"_s, {u"Nome"_s, u"Numero"_s}, {20, 6}}, many);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    auto *grid = picker.findChild<QTableWidget *>(u"ListView1"_s);
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Home); // RIGA 000, number 999: the last once sorted by number
+
+    picker.sortByColumn(1);
+    ASSERT_EQ(grid->item(119, 0)->text(), u"RIGA 000"_s);
+    EXPECT_EQ(grid->currentRow(), 119);
+    EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualItemRect(grid->item(119, 0))));
+    QTest::keyClick(grid, Qt::Key_Enter);
+    EXPECT_EQ(picker.pickedCode(), 0);
+}
+
 TEST_F(ListViewTest, AnUnreadableListFileAbortsTheDisplay)
 {
     installDefaultTableFiles(folder.folders());

@@ -5,11 +5,13 @@
 #include "support/temp_program_folder.h"
 #include "ui/report_preview.h"
 
+#include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,32 @@ TEST(ReportPreviewTest, ThePreviewDrawsEveryPageWithTheSameRender)
     EXPECT_EQ(seen, PageOrientation::Landscape);
     EXPECT_EQ(widget->pageCount(), 2);
     EXPECT_NE(preview->findChild<QAction *>(u"BSALVAPDF"_s), nullptr);
+    preview->close();
+}
+
+TEST(ReportPreviewTest, SavingAsPdfAnswersCtrlSAndPrintingCtrlP)
+{
+    auto preview = createReportPreview(nullptr, u"Registro"_s, PageOrientation::Portrait,
+                                       [](ReportCanvas &canvas) { canvas.drawText(10, 10, u"uno"_s); });
+    preview->show();
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+    struct Case {
+        const char16_t *action;
+        QKeySequence keys;
+    };
+    const Case cases[] = {{u"BSALVAPDF", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                          {u"printAction", QKeySequence(Qt::CTRL | Qt::Key_P)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.action).toStdString());
+        auto *action = preview->findChild<QAction *>(QString::fromUtf16(c.action));
+        ASSERT_NE(action, nullptr);
+        // What the action would open (a file or printer dialog) is not this test's business.
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(preview.get(), c.keys);
+        EXPECT_EQ(triggered.count(), 1);
+    }
     preview->close();
 }
 

@@ -5,8 +5,10 @@
 
 #include "../recordstore/byte_probe.h"
 #include "production_bench.h"
+#include "support/field_view.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -442,6 +444,198 @@ TEST_F(ProductionScreenTest, InProvinceAOTheExciseIsTypedAndCalcolaProposesIt)
     EXPECT_EQ(records[0].HectolitreDegrees, 120.0);
 }
 
+TEST_F(ProductionScreenTest, ATypedExciseIsTakenToCentsWhenLeftAndStoredAsShown)
+{
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    open();
+    typeBrew(u"1000"_s, u"2000"_s, u"12"_s);
+    ASSERT_EQ(focusedName(), u"DOUBL7"_s);
+    type(u"17,125"_s);
+    tab();
+    EXPECT_EQ(text(u"DOUBL7"), u"17,13"_s);
+    ASSERT_TRUE(confirm());
+    const auto records = stored();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Excise, 17.13);
+}
+
+TEST_F(ProductionScreenTest, AnExciseLeftUntouchedIsStoredAgainUnchanged)
+{
+    // A record from an installation that stored the typed excise with more decimals.
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    struct Case {
+        const char *name;
+        bool modify, rectifyModify;
+    };
+    const Case cases[] = {{"modify unsent", true, false}, {"rectify: modify", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MovementRecord record = bench::registerRecord(1, 1, day(10), u"114", 1000, 2000);
+        record.Excise = 17.125;
+        if (c.rectifyModify) {
+            record.FlowNumber = 2;
+            record.FlowDate = day(11);
+        }
+        b.writeRecords(b.rgm(), {record});
+        b.chooseRecord(record, c.modify, false, c.rectifyModify);
+        open();
+        EXPECT_EQ(text(u"DOUBL7"), u"17,125"_s) << "shown as stored";
+        // Through every field to the note, the excise field included.
+        for (int i = 0; i < 20 && focusedName() != u"ANNOTA"_s; ++i)
+            tab();
+        ASSERT_EQ(focusedName(), u"ANNOTA"_s);
+        if (c.rectifyModify)
+            type(u"nota"_s);
+        ASSERT_TRUE(confirm());
+        const auto records = stored();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().Excise, 17.125);
+        EXPECT_EQ(records.back().StatusMark.trimmed(), c.rectifyModify ? u"R"_s : QString());
+        screen.reset();
+    }
+}
+
+TEST_F(ProductionScreenTest, ATypedCoefficientIsKeptAndTheLitresFollowIt)
+{
+    CompanyRecord &company = b.context.gate.CurrentCompany;
+    company.MeterType = u"E"_s;
+    company.LitreRounding = u"A"_s;
+    b.writeTable(u"PRAZ"_s, {bench::tableRow(u"BIONDA"_s, 1, 0, bench::ProductCode),
+                             bench::tableRow(u"DOPPIO MALTO"_s, 2.469, 0, bench::ProductCode)});
+    struct Case {
+        const char *name;
+        bool coefficientAfterTheReadings;
+    };
+    const Case cases[] = {{"typed before the readings", false}, {"typed after the readings", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(b.rgm());
+        open();
+        retype(u"10032015"_s);
+        tab();
+        type(u"7"_s);
+        tab();
+        tab();
+        retype(u"1830"_s);
+        tab();
+        type(u"BIONDA"_s);
+        tab();
+        ASSERT_EQ(focusedName(), u"DOUBL2"_s);
+        EXPECT_EQ(text(u"DOUBL2"), u"1"_s) << "the beer type's coefficient";
+        if (!c.coefficientAfterTheReadings)
+            retype(u"1,875"_s);
+        tab();
+        retype(u"1000"_s);
+        tab();
+        retype(u"1500"_s);
+        tab();
+        ASSERT_EQ(focusedName(), u"DOUBL3"_s);
+        if (c.coefficientAfterTheReadings) {
+            EXPECT_EQ(text(u"DOUBL3"), u"500"_s);
+            QTest::mouseClick(field(u"DOUBL2"), Qt::LeftButton);
+            ASSERT_EQ(focusedName(), u"DOUBL2"_s);
+            retype(u"1,875"_s);
+            tab();
+            QTest::mouseClick(field(u"DOUBL5"), Qt::LeftButton);
+        } else {
+            tab();
+        }
+        EXPECT_EQ(text(u"DOUBL3"), u"938"_s);
+        ASSERT_EQ(focusedName(), u"DOUBL5"_s);
+        retype(u"12"_s);
+        tab();
+        ASSERT_TRUE(confirm());
+        EXPECT_TRUE(b.op.messages().empty()) << b.op.texts().join(u" | "_s).toStdString();
+        const auto records = stored();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].YieldCoefficient, 1.875);
+        EXPECT_EQ(records[0].Litres, 938.0);
+        EXPECT_EQ(records[0].HectolitreDegrees, 112.56);
+        EXPECT_EQ(records[0].Excise, 336.55);
+    }
+}
+
+TEST_F(ProductionScreenTest, AnotherBeerTypeBringsItsOwnCoefficientAndTheLitresFollow)
+{
+    CompanyRecord &company = b.context.gate.CurrentCompany;
+    company.MeterType = u"E"_s;
+    company.LitreRounding = u"D"_s;
+    b.writeTable(u"PRAZ"_s, {bench::tableRow(u"BIONDA"_s, 1, 0, bench::ProductCode),
+                             bench::tableRow(u"DOPPIO MALTO"_s, 2.469, 0, bench::ProductCode)});
+    open();
+    retype(u"10032015"_s);
+    tab();
+    type(u"7"_s);
+    tab();
+    tab();
+    retype(u"1830"_s);
+    tab();
+    type(u"BIONDA"_s);
+    tab();
+    retype(u"1,875"_s);
+    tab();
+    retype(u"1000"_s);
+    tab();
+    retype(u"1500"_s);
+    tab();
+    EXPECT_EQ(text(u"DOUBL3"), u"937,5"_s);
+
+    QTest::mouseClick(field(u"PRODAZ"), Qt::LeftButton);
+    retype(u"DOPPIO MALTO"_s);
+    tab();
+    EXPECT_EQ(text(u"DOUBL2"), u"2,469"_s) << "a new beer type proposes its coefficient";
+    EXPECT_EQ(text(u"DOUBL3"), u"1.234,5"_s);
+}
+
+TEST_F(ProductionScreenTest, TheSideButtonsAnswerTheirAccelerators)
+{
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    open();
+    // "Calcola" proposes the excise from the keyboard.
+    typeBrew(u"1000"_s, u"2000"_s, u"12"_s);
+    ASSERT_EQ(focusedName(), u"DOUBL7"_s);
+    QTest::keyClick(focused(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text(u"DOUBL7") == u"358,80"_s; }, 5000))
+        << text(u"DOUBL7").toStdString();
+
+    struct Case {
+        const char16_t *button;
+        Qt::Key key;
+        const char *screen; // the class of the window it opens
+    };
+    const Case cases[] = {
+        {u"BPREVENTIVA", Qt::Key_R, "TFSCEGLIMOVIMENTO"},
+        {u"BPRODAZ", Qt::Key_E, "TFLISTVIEW"},
+        {u"BNPRODAZ", Qt::Key_N, "TFPRODAZ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.button).toStdString());
+        auto *button = field<QPushButton>(c.button);
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(button->shortcut(), QKeySequence(Qt::ALT | c.key)) << "shown underlined";
+        QString opened;
+        bench::WhenModal<QDialog> answer([&](QDialog *dialog) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+        QTest::keyClick(focused(), c.key, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+        EXPECT_EQ(opened, QString::fromLatin1(c.screen));
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+}
+
+TEST_F(ProductionScreenTest, EveryFieldShowsAllItCanHold)
+{
+    b.context.gate.CurrentCompany.ExciseCode = u"IT00AOA00001X"_s;
+    b.context.gate.CurrentCompany.MeterType = u"E"_s;
+    open();
+    ASSERT_TRUE(field(u"DOUBL2")->isVisible());
+    EXPECT_EQ(field_view::fieldsCuttingTheirContent(*screen), QStringList());
+    EXPECT_TRUE(field_view::showsWhole(*field(u"PRODDO"), bench::ProductCode));
+}
+
 TEST_F(ProductionScreenTest, ElsewhereTheExciseIsNeitherTypedNorAStop)
 {
     open();
@@ -540,6 +734,29 @@ TEST_F(ProductionScreenTest, AModifyUnsentRecordCanBeConfirmedAsItIs)
     EXPECT_EQ(records[0].RegistrationNumber, 1);
     EXPECT_EQ(records[0].MeterEnd, 200);
     EXPECT_EQ(records[1].RecordNumber, 2);
+}
+
+TEST_F(ProductionScreenTest, AModifyUnsentRecordReplacedMeanwhileOnAnotherWorkstationIsKept)
+{
+    b.writeRecords(b.rgm(), {
+        bench::registerRecord(1, 1, day(1), u"114", 100, 200),
+        bench::registerRecord(2, 2, day(2), u"114", 200, 300),
+    });
+    b.chooseRecord(stored()[1], true, false, false);
+    open();
+    tab();
+    retype(u"2bis"_s);
+
+    // Meanwhile another workstation cancels record 2 and enters a new brew, which takes number 2.
+    ASSERT_TRUE(DeleteMovement(b.rgm(), 2, b.op));
+    ASSERT_EQ(InsertMovement(b.rgm(), bench::registerRecord(0, 0, day(3), u"114", 300, 400), nullptr, b.op)
+                  .RecordNumber,
+              2);
+    const QByteArray before = TempProgramFolder::readBytes(b.rgm());
+
+    confirm();
+    EXPECT_EQ(b.op.texts(), QStringList{production_messages::SelectedRecordChanged});
+    EXPECT_EQ(TempProgramFolder::readBytes(b.rgm()), before) << "the other workstation's brew is kept";
 }
 
 TEST_F(ProductionScreenTest, RectifyCancelWritesOnlyTheMarkTheNoteAndTheCancellationCopy)

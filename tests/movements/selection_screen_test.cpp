@@ -121,6 +121,29 @@ TEST_F(SelectionScreenTest, OpensOnTheCurrentYearAndEnterOnTheListChoosesTheRow)
     EXPECT_EQ(context.run.ScreenMode, u'M');
 }
 
+TEST_F(SelectionScreenTest, EndAndHomeChooseTheLastAndFirstRowsAndKeepThemInView)
+{
+    context.run.ScreenWorkHeight = 300; // a list longer than the window
+    screen = std::make_unique<TFSCEGLIMOVIMENTO>(context);
+    for (int i = 0; i < 60; ++i)
+        InsertMovement(rgm(), production(day(1 + i % 28), 100 * i, 100 * i + 50), nullptr, op);
+    open(u'M');
+    QTest::keyClick(year(), Qt::Key_Return);
+    ASSERT_EQ(focused(), list());
+    ASSERT_EQ(list()->rowCount(), 60);
+
+    // The last record comes first: the last row is record 1.
+    QTest::keyClick(list(), Qt::Key_End);
+    EXPECT_EQ(list()->currentRow(), 59);
+    EXPECT_TRUE(list()->viewport()->rect().intersects(list()->visualItemRect(list()->item(59, 0))));
+    QTest::keyClick(list(), Qt::Key_Home);
+    EXPECT_EQ(list()->currentRow(), 0);
+    QTest::keyClick(list(), Qt::Key_End);
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(context.run.SelectedRecordNumber, 1);
+}
+
 TEST_F(SelectionScreenTest, AnotherYearIsListedWhenTheListIsReachedAndTheYearComesBackWithTheChoice)
 {
     writeTwoYears();

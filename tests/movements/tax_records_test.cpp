@@ -203,6 +203,19 @@ TEST(TaxRecordsTest, ThePeriodTotalSumsOnlyTheActiveProductionsWithinTheLimits)
     EXPECT_DOUBLE_EQ(noRate.summaryRows.at(0).Excise, 90);
 }
 
+TEST(TaxRecordsTest, ThePeriodTotalAddsEachExciseAsStoredAndRoundsOnlyTheSum)
+{
+    // Records of an older installation may hold a typed excise with more than 2 decimals: the
+    // total is what the records hold, rounded once (34.25, not 17.13 + 17.13).
+    const std::vector<MovementRecord> rgm = {
+        production(day(2, 3), 100, 12, 17.125),
+        production(day(3, 3), 100, 12, 17.125),
+        production(day(4, 3), 100, 12, 10.004),
+    };
+    const RateLookup noRate = [](double) { return std::optional<double>(); };
+    EXPECT_DOUBLE_EQ(SummarisePeriod(rgm, *LimitsOfPeriod(u"03", 2015), noRate).amount, 44.25);
+}
+
 class TaxFilesTest : public ::testing::Test {
 protected:
     TempProgramFolder folder;
