@@ -14,6 +14,16 @@ QString Settings::updateSiteUrl() const
     return text(QStringLiteral("Aggiornamenti/Sito"), QStringLiteral("https://www.velardo.it"));
 }
 
+QString Settings::updatePublicKey() const
+{
+    return text(QStringLiteral("Aggiornamenti/ChiavePubblica"), QString());
+}
+
+QString Settings::updateCaFile() const
+{
+    return text(QStringLiteral("Aggiornamenti/CaFile"), QString());
+}
+
 QString Settings::supportEmailAddress() const
 {
     return text(QStringLiteral("Info/Email"), QStringLiteral("assistenza@velardo.it"));

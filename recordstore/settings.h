@@ -26,6 +26,14 @@ public:
     // Update site, scheme included ("https://host"); the version file and the new program
     // are below its "/aggiornamenti/". Key "Aggiornamenti/Sito".
     QString updateSiteUrl() const;
+    // The public key that signs the published program (Ed25519, the base64 line of its PEM
+    // "PUBLIC KEY" form). The updater installs a program only when the signature published
+    // beside it verifies with this key; empty (the default) installs nothing.
+    // Key "Aggiornamenti/ChiavePubblica".
+    QString updatePublicKey() const;
+    // A PEM file of the authorities that verify the update site's certificate instead of the
+    // system's; empty (the default) for the system's. Key "Aggiornamenti/CaFile".
+    QString updateCaFile() const;
     // The maker, as the about box shows it: support e-mail address ("Info/Email"), web site
     // ("Info/Sito") and contact line ("Info/Contatti").
     QString supportEmailAddress() const;

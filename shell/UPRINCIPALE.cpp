@@ -182,7 +182,8 @@ void TFPRINCIPALE::runActivation()
 {
     bool offer = false;
     guarded(this, [&] {
-        offer = newerVersionPublished(m_context.folders, m_context.settings.updateSiteUrl(), m_context.clock);
+        offer = newerVersionPublished(m_context.folders, m_context.settings.updateSiteUrl(), m_context.clock,
+                                      HttpGetOptions{.caFile = m_context.settings.updateCaFile()});
     });
     if (offer && m_context.op.warning(UpdateOffer)) {
         m_activationRunning = false;
@@ -202,8 +203,9 @@ void TFPRINCIPALE::runAfterVersionCheck()
 
 void TFPRINCIPALE::startUpdaterAndQuit()
 {
-    // The program ends even when the updater cannot be started.
-    const QString program = m_context.folders.program;
-    QProcess::startDetached(updaterProgramPath(program), {}, program);
+    // The updater is shipped next to this program and works in the program folder. The program
+    // ends even when the updater cannot be started.
+    QProcess::startDetached(updaterProgramPath(QCoreApplication::applicationDirPath()), {},
+                            m_context.folders.program);
     QCoreApplication::quit();
 }

@@ -39,7 +39,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
-    // Starts VUZORADADIRUV from the program folder and ends the program.
+    // Starts VUZORADADIRUV (next to this program) in the program folder and ends the program.
     virtual void startUpdaterAndQuit();
 
 private:

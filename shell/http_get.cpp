@@ -18,32 +18,36 @@ void initialiseCurlOnce()
 struct Sink {
     QByteArray body;
     qint64 maxBytes = 0;
+    bool tooLarge = false;
 };
 
 size_t collect(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
     const qint64 bytes = qint64(size * count);
-    if (sink->body.size() + bytes > sink->maxBytes)
+    if (sink->body.size() + bytes > sink->maxBytes) {
+        sink->tooLarge = true;
         return 0; // makes libcurl stop the transfer with a write error
+    }
     sink->body.append(data, bytes);
     return size * count;
 }
 
 } // namespace
 
-std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds, int totalTimeoutSeconds,
-                                  qint64 maxBytes, const QString &extraCaFile)
+HttpGetResult httpGet(const QString &url, const HttpGetOptions &options)
 {
     initialiseCurlOnce();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl)
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("libcurl non disponibile")};
 
     const QByteArray address = url.toUtf8();
     Sink sink;
-    sink.maxBytes = maxBytes;
+    sink.maxBytes = options.maxBytes;
+    char errorText[CURL_ERROR_SIZE] = {};
     CURL *handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_URL, address.constData());
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -52,8 +56,8 @@ std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds,
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, encrypted ? "https" : "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, long(connectTimeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(totalTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, long(options.connectTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(options.totalTimeoutSeconds));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -63,14 +67,24 @@ std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds,
     // The certificates Windows trusts, as the mail sender uses.
     curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
-    const QByteArray caFile = QFile::encodeName(extraCaFile);
-    if (!extraCaFile.isEmpty())
+    const QByteArray caFile = QFile::encodeName(options.caFile);
+    if (!caFile.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
 
-    if (curl_easy_perform(handle) != CURLE_OK)
-        return std::nullopt;
-    return sink.body;
+    const CURLcode code = curl_easy_perform(handle);
+    if (code == CURLE_OK)
+        return {std::move(sink.body), QString()};
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        return {std::nullopt, u"risposta piu' grande di " + QString::number(options.maxBytes) + u" byte"};
+    const QString detail = QString::fromUtf8(errorText).trimmed();
+    return {std::nullopt, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail};
+}
+
+std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds, int totalTimeoutSeconds,
+                                  qint64 maxBytes, const QString &extraCaFile)
+{
+    return httpGet(url, HttpGetOptions{connectTimeoutSeconds, totalTimeoutSeconds, maxBytes, extraCaFile}).body;
 }

@@ -4,10 +4,10 @@
 #include "recordstore/folders.h"
 #include "recordstore/io_error.h"
 #include "shell/http_get.h"
+#include "shell/program_files.h"
 #include "shell/version_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -26,20 +26,26 @@ bool saveQuietly(const QString &path, const QByteArray &content)
 
 } // namespace
 
-QString publishedVersionUrl(const QString &updateSite)
+QString publishedFileUrl(const QString &updateSite, const QString &name)
 {
     QString site = updateSite.trimmed();
     while (site.endsWith(u'/'))
         site.chop(1);
-    return site + u"/aggiornamenti/" + versionfile::fileName();
+    return site + u"/aggiornamenti/" + name;
 }
 
-double publishedVersion(const Folders &folders, const QString &updateSite, VersionCheckTimeouts timeouts)
+QString publishedVersionUrl(const QString &updateSite)
+{
+    return publishedFileUrl(updateSite, versionfile::fileName());
+}
+
+double publishedVersion(const Folders &folders, const QString &updateSite, const HttpGetOptions &http)
 {
     if (updateSite.trimmed().isEmpty())
         return 0;
-    const auto content = httpGet(publishedVersionUrl(updateSite), timeouts.connectSeconds, timeouts.totalSeconds,
-                                 MaxVersionFileBytes);
+    HttpGetOptions options = http;
+    options.maxBytes = MaxVersionFileBytes;
+    const auto content = httpGet(publishedVersionUrl(updateSite), options).body;
     if (!content)
         return 0;
     const QString saved = folders.tempFile(versionfile::fileName());
@@ -49,22 +55,14 @@ double publishedVersion(const Folders &folders, const QString &updateSite, Versi
 }
 
 bool newerVersionPublished(const Folders &folders, const QString &updateSite, const Clock &clock,
-                           VersionCheckTimeouts timeouts)
+                           const HttpGetOptions &http)
 {
     const double installed = versionfile::ensureInstalled(folders, clock);
-    const double published = publishedVersion(folders, updateSite, timeouts);
+    const double published = publishedVersion(folders, updateSite, http);
     return published > installed;
 }
 
-QString updaterProgramPath(const QString &programFolder)
+QString updaterProgramPath(const QString &programDirectory)
 {
-    const QDir folder(programFolder);
-    const QString shipped = folder.absoluteFilePath(QStringLiteral("VUZORADADIRUV.EXE"));
-    for (const QString &name : {QStringLiteral("VUZORADADIRUV.EXE"), QStringLiteral("VUZORADADIRUV.exe"),
-                                QStringLiteral("VUZORADADIRUV")}) {
-        const QFileInfo candidate(folder.absoluteFilePath(name));
-        if (candidate.isFile() && candidate.isExecutable())
-            return candidate.absoluteFilePath();
-    }
-    return shipped;
+    return QDir(programDirectory).absoluteFilePath(updaterProgramFileName());
 }

@@ -67,19 +67,4 @@ TEST(VersionFile, InstalledFileThatCannotBeCreatedIsAnIoError)
     EXPECT_THROW(versionfile::ensureInstalled(folders, clock), IoError);
 }
 
-TEST(UpdaterProgram, IsTheShippedNameOrTheOneThatExists)
-{
-    TempProgramFolder program;
-    const QDir folder(program.path(QString()));
-    EXPECT_EQ(updaterProgramPath(folder.path()), folder.absoluteFilePath(QStringLiteral("VUZORADADIRUV.EXE")));
-
-    // A build without the Windows extension.
-    const QString plain = folder.absoluteFilePath(QStringLiteral("VUZORADADIRUV"));
-    TempProgramFolder::writeBytes(plain, QByteArray("#!/bin/sh\n"));
-    EXPECT_EQ(updaterProgramPath(folder.path()), folder.absoluteFilePath(QStringLiteral("VUZORADADIRUV.EXE")))
-        << "a file that cannot be run is not the program";
-    QFile::setPermissions(plain, QFile::permissions(plain) | QFile::ExeOwner);
-    EXPECT_EQ(updaterProgramPath(folder.path()), plain);
-}
-
 } // namespace
