@@ -68,6 +68,19 @@ bool isTemporaryName(const QString &fileName)
     return pattern.match(fileName).hasMatch();
 }
 
+void removeLeftovers(const QString &path, FileSystem &fs)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + u".~";
+    const QStringList candidates = info.dir().entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        // The name must be exactly "<data file>.~<8 hex>.tmp": another data file whose name
+        // merely starts the same way keeps its own temporaries.
+        if (isTemporaryName(name) && name.size() == prefix.size() + 12)
+            fs.remove(info.dir().filePath(name));
+    }
+}
+
 void replaceContent(const QString &path, QByteArrayView content, FileSystem &fs)
 {
     const QString writeFailed = QStringLiteral("Errore di scrittura");

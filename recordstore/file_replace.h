@@ -30,4 +30,9 @@ QString temporaryName(const QString &fileName, quint32 token);
 // stopped in the middle of a replace).
 bool isTemporaryName(const QString &fileName);
 
+// Removes the temporary files a replace of `path` left behind when its program stopped midway.
+// Only safe for whoever holds `path`'s lock and knows the previous holder is gone (the lock
+// take-over): a live writer's temporary file must not be touched.
+void removeLeftovers(const QString &path, FileSystem &fs = FileSystem::native());
+
 } // namespace file_replace

@@ -1,5 +1,6 @@
 #include "recordstore/lock_file.h"
 
+#include "recordstore/file_replace.h"
 #include "recordstore/file_system.h"
 #include "recordstore/io_error.h"
 #include "recordstore/operator.h"
@@ -66,6 +67,9 @@ LockFile::LockFile(const QString &dataFile, Operator &op, FileSystem &fs) : m_ma
         op.info(waitingMessage(dataFile));
         if (attempts > PlainWaits && op.question(takeOverQuestion(dataFile))) {
             takeOver(m_marker);
+            // The holder the operator gave up on stopped without finishing: a half-written
+            // replacement it left is of no use and would only be reported by the check.
+            file_replace::removeLeftovers(dataFile, fs);
             return;
         }
     }

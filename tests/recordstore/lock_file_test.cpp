@@ -1,5 +1,6 @@
 #include "recordstore/io_error.h"
 #include "recordstore/lock_file.h"
+#include "recordstore/operator.h"
 #include "support/faulty_file_system.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
@@ -52,6 +53,43 @@ TEST_F(LockFileTest, TenWaitsThenTheTakeOverQuestionYesTakesOver)
     EXPECT_TRUE(messages[11].text.startsWith(u"ATTENZIONE! ACCERTARSI CHE IL FILE: "));
     EXPECT_TRUE(messages[11].text.endsWith(u"PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE"));
     EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(LockFileTest, TakingOverRemovesTheHalfWrittenReplacementsOfTheStoppedHolderOnly)
+{
+    leaveMarker();
+    const QString leftover = dataFile + u".~0000beef.tmp";
+    const QString otherFilesTemporary = dataFile + u"X.~0000beef.tmp";
+    const QString notATemporary = dataFile + u".~beef.tmp";
+    for (const QString &path : {leftover, otherFilesTemporary, notATemporary})
+        TempProgramFolder::writeBytes(path, "half");
+    ScriptedOperator scripted;
+    scripted.queueAnswer(true);
+    {
+        LockFile lock(dataFile, scripted);
+        EXPECT_FALSE(QFile::exists(leftover));
+    }
+    EXPECT_TRUE(QFile::exists(otherFilesTemporary));
+    EXPECT_TRUE(QFile::exists(notATemporary));
+}
+
+TEST_F(LockFileTest, AWorkstationWaitingWithoutTakingOverLeavesTheHoldersTemporaryAlone)
+{
+    leaveMarker();
+    const QString holdersTemporary = dataFile + u".~0000beef.tmp";
+    TempProgramFolder::writeBytes(holdersTemporary, "being written");
+    // The holder finishes while the first waiting message is shown.
+    struct ReleasingOperator final : Operator {
+        QString marker;
+        void info(const QString &) override { QFile::remove(marker); }
+        bool warning(const QString &) override { return true; }
+        bool question(const QString &) override { return false; }
+    } waiting;
+    waiting.marker = marker;
+    {
+        LockFile lock(dataFile, waiting);
+    }
+    EXPECT_TRUE(QFile::exists(holdersTemporary));
 }
 
 TEST_F(LockFileTest, NoKeepsWaitingUntilTheMarkerGoes)

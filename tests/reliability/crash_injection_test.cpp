@@ -1,6 +1,7 @@
 // A writer killed at a random instant of its work (as a power cut or a killed program would stop
 // it) must leave every data file with either its old or its new content, and a folder that the
-// check of velardo-tool finds sound once the lock marker the writer left is taken over.
+// check of velardo-tool finds sound once the lock the writer left is taken over (which also
+// clears a half-written replacement it left behind).
 //
 // Each run restores the same books, starts the operation in a process of its own and kills it
 // with SIGKILL after a random delay within the time a complete run takes. The number of runs is
@@ -14,6 +15,7 @@
 #include "recordstore/dates.h"
 #include "recordstore/lock_file.h"
 #include "recordstore/unattended_operator.h"
+#include "support/scripted_operator.h"
 #include "tools/check_command.h"
 #include "tools/demo_brewery.h"
 #include "support/temp_program_folder.h"
@@ -194,9 +196,7 @@ TEST_F(CrashInjection, AKilledWriterLeavesTheOldOrTheNewFileAndASoundFolder)
                     tally.old += bytes == oldBytes;
                     tally.changed += bytes == newBytes;
                 } else if (relative == op.file + u'$') {
-                    // The killed writer held the lock: the operator takes it over.
                     ++tally.markers;
-                    QFile::remove(QDir(root).absoluteFilePath(relative));
                 } else if (s_before->count(relative)) {
                     ASSERT_EQ(bytes, s_before->at(relative)) << relative.toStdString();
                 } else {
@@ -205,6 +205,12 @@ TEST_F(CrashInjection, AKilledWriterLeavesTheOldOrTheNewFileAndASoundFolder)
                 }
             }
             ASSERT_TRUE(found.count(op.file)) << "run " << run << ": " << op.file.toStdString() << " is gone";
+            if (found.count(op.file + u'$')) {
+                // The killed writer held the lock: the next workstation's operator takes it over.
+                ScriptedOperator takingOver;
+                takingOver.queueAnswer(true);
+                LockFile lock(QDir(root).absoluteFilePath(op.file), takingOver);
+            }
 
             QString report;
             QTextStream out(&report);
