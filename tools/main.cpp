@@ -1,5 +1,6 @@
 #include "check_command.h"
 #include "dump_command.h"
+#include "outcome_command.h"
 #include "register_command.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,8 @@ int usage(QTextStream &err)
     err << "usage: velardo-tool dump FILE\n"
            "       velardo-tool check FOLDER\n"
            "       velardo-tool register --from DD/MM/YYYY --to DD/MM/YYYY [--mode 0|1|2] [--sheets N]\n"
-           "                             [--first-page N] [--office-text TEXT] --pdf FILE\n";
+           "                             [--first-page N] [--office-text TEXT] --pdf FILE\n"
+           "       velardo-tool outcome --kind C|R FILE\n";
     return 2;
 }
 
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
         return runDump(args[1], out, err);
     if (args.size() == 2 && args[0] == u"check")
         return runCheck(args[1], out, err);
+    if (!args.isEmpty() && args[0] == u"outcome")
+        return runOutcome(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"register")
         return runRegister(args.mid(1), out, err);
     return usage(err);
