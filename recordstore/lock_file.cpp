@@ -24,12 +24,19 @@ QString takeOverQuestion(const QString &dataFile)
 // cannot both get it.
 bool createExclusively(const QString &marker)
 {
-    QFile file(marker);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return true;
-    if (QFile::exists(marker))
-        return false;
-    throw IoError(u"Impossibile creare " + QDir::toNativeSeparators(marker) + u": " + file.errorString());
+    // The holder may release the marker between a failed creation and the look that follows:
+    // that is a free marker to try again, not an error.
+    constexpr int Attempts = 3;
+    QString reason;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        QFile file(marker);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (QFile::exists(marker))
+            return false;
+        reason = file.errorString();
+    }
+    throw IoError(u"Impossibile creare " + QDir::toNativeSeparators(marker) + u": " + reason);
 }
 
 void takeOver(const QString &marker)

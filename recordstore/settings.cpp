@@ -85,6 +85,21 @@ QString Settings::washingNoteRegisterExciseCode() const
     return text(QStringLiteral("RegistroProduzioni/AccisaNotaLavaggio"), QString());
 }
 
+QStringList Settings::envelope002ExciseCodes() const
+{
+    // Written by hand as "A, B": the INI reader hands a comma-separated value over as a list.
+    const QSettings ini(m_path, QSettings::IniFormat);
+    const QVariant value = ini.value(QStringLiteral("Telematico/AccisaBusta002"));
+    const QStringList parts = value.metaType().id() == QMetaType::QStringList ? value.toStringList()
+                                                                               : value.toString().split(u',');
+    QStringList codes;
+    for (const QString &code : parts) {
+        if (!code.trimmed().isEmpty())
+            codes << code.trimmed();
+    }
+    return codes;
+}
+
 QString Settings::text(const QString &key, const QString &fallback) const
 {
     const QSettings ini(m_path, QSettings::IniFormat);

@@ -10,6 +10,7 @@
 #include "recordstore/folders.h"
 
 #include <QString>
+#include <QStringList>
 
 class Settings {
 public:
@@ -61,6 +62,11 @@ public:
     // as the provinces "VR", "GO", "BZ" and "PN" do; empty (the default) for none.
     // Key "Produzione/CodiceAccisaEttogradiInteri".
     QString wholeUnitExciseCode() const;
+
+    // Excise codes (or parts of them) whose renunciation of telematic registers travels in
+    // envelope "002" instead of "001": the company's excise code contains one of them.
+    // Separated by ","; empty (the default) for none. Key "Telematico/AccisaBusta002".
+    QStringList envelope002ExciseCodes() const;
 
 private:
     QString text(const QString &key, const QString &fallback) const;

@@ -40,4 +40,15 @@ struct RunState {
     // Screen size minus 50 / minus 100 pixels: list screens never grow larger.
     qint32 ScreenWorkWidth = 0;
     qint32 ScreenWorkHeight = 0;
+
+    // The flow being prepared, signed and sent, shared by the flow screens and the
+    // transmission screen.
+    // "C" register movements, "R" register requests.
+    QChar FlowKind = u' ';
+    // <user code><MMDD>.C<NN>; "ERRORE" until a valid name has been built.
+    QString CurrentFlowName = QStringLiteral("ERRORE");
+    // FIRMATI folder + CurrentFlowName + ".p7m": where the signed flow will appear.
+    QString SignedFlowPath;
+    // The last upload or verification went to the real environment (not the training one).
+    bool UseRealEnvironment = false;
 };
