@@ -24,6 +24,7 @@
 #include "reports/USTAREGCARSCA.h"
 #include "shell/UINFO.h"
 #include "shell/screen_registry.h"
+#include "telematic/UVERIFICA_FLUSSO.h"
 
 // One line per finished screen; a command whose screens are all listed here is enabled.
 void registerBuiltScreens(ScreenRegistry &registry)
@@ -53,4 +54,5 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFPREVENTIVA>(ScreenId::FPREVENTIVA);
     registry.addScreen<TFINVIA_PEC>(ScreenId::FINVIA_PEC);
     registry.addScreen<TFACCOUNT_PEC>(ScreenId::FACCOUNT_PEC);
+    registry.addScreen<TFVERIFICA_FLUSSO>(ScreenId::FVERIFICA_FLUSSO);
 }
