@@ -188,11 +188,19 @@ bool CodeEditorScreen::confirmChecks()
 bool CodeEditorScreen::save()
 {
     const CodeTable codes = table();
-    if (m_loaded)
-        codes.deleteByCode(m_loaded->Code, m_context.op);
     TableRecord record = m_insert;
     record.Code = 0;
-    record.Code = codes.insertInOrder(record, m_context.op);
+    if (m_loaded) {
+        const auto code = codes.replaceRow(*m_loaded, record, m_context.op);
+        if (!code) {
+            m_context.op.info(RowChangedMeanwhile);
+            reset();
+            return false;
+        }
+        record.Code = *code;
+    } else {
+        record.Code = codes.insertInOrder(record, m_context.op);
+    }
     m_insert = layout::trimmed(record);
     m_saved = m_insert;
 

@@ -13,9 +13,10 @@
 // - confirm, when the button is reached: the key must be there, every field's check passes,
 //   the fields are copied into the insert record, and a key that belongs to another row is
 //   refused with the duplicate-key message;
-// - confirm, pressed: the loaded row is deleted by its code and the insert record inserted in
-//   order with code 0, so a modified row gets a new code and moves to its sorted place; then
-//   the editor closes or resets, as the editor says.
+// - confirm, pressed: the loaded row is replaced by the insert record with code 0 in one rewrite
+//   under the table's lock, so a modified row gets a new code and moves to its sorted place; then
+//   the editor closes or resets, as the editor says. A loaded row changed or deleted on another
+//   workstation meanwhile is not replaced: the operator is told and the editor resets.
 //
 // Controls shared by the family: `BELENCA` ("&Elenca"), `BSVUOTA` ("&Svuota"), `BCANCELLA`
 // ("Cance&lla"), `LMODIFICA` ("MODIFICA o CANCELLA"), with `BCONF` and `BABBANDONA`.
@@ -33,6 +34,11 @@ class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
+
+// Not a message of the original program: the row loaded for a modification changed on another
+// workstation before the confirmation, and nothing was stored.
+inline const QString RowChangedMeanwhile =
+    QStringLiteral("LA RIGA SCELTA È STATA CAMBIATA DA UN'ALTRA POSTAZIONE: NESSUNA MODIFICA REGISTRATA");
 
 class CodeEditorScreen : public EntryScreen {
     Q_OBJECT

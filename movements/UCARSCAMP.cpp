@@ -296,15 +296,8 @@ bool TFCARSCAMP::save()
     const QString selectedPath = selectedYear.size() == 4
         ? m_context.folders.yearFile(selectedYear, u"MPR"_s)
         : materialMovementsPath(m_context.folders, dates::toDate(selected.MovementDate).year());
-    const std::vector<MovementRecord> stored = ReadMovements(selectedPath);
-    const bool present = std::any_of(stored.begin(), stored.end(), [&](const MovementRecord &r) {
-        return r.RecordNumber == selected.RecordNumber;
-    });
-    if (!present) {
-        op().info(QString::fromUtf16(SelectedMovementGone));
-        return true;
-    }
-    ModifyUnsentMovement(selectedPath, selected, path, work, op());
+    if (!ModifyUnsentMovement(selectedPath, selected, path, work, op()))
+        op().info(SelectedMovementChanged);
     return true;
 }
 

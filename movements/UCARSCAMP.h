@@ -86,5 +86,3 @@ inline constexpr char16_t DocumentDateAfterMovement[] =
 inline constexpr char16_t QuantityRequired[] = u"quantità obbligatoria";
 inline constexpr char16_t QuantityAboveStock[] = u"Quantità superiore alla giacenza ";
 inline constexpr char16_t DocumentAlreadyStored[] = u"ATTENZIONE DOCUMENTO GIA` IN MEMORIA !";
-inline constexpr char16_t SelectedMovementGone[] =
-    u"IL MOVIMENTO SCELTO E` STATO CANCELLATO DA UN ALTRO UTENTE: NESSUNA VARIAZIONE REGISTRATA";

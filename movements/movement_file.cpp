@@ -132,6 +132,12 @@ std::size_t storeMovement(Records &records, MovementRecord record, const Movemen
     return records.size() - 1;
 }
 
+// Same stored content, whatever the padding of the texts.
+bool sameMovement(const MovementRecord &a, const MovementRecord &b)
+{
+    return layout::toBytes(layout::trimmed(a)) == layout::toBytes(layout::trimmed(b));
+}
+
 bool samePath(const QString &a, const QString &b)
 {
 #ifdef Q_OS_WIN
@@ -236,25 +242,43 @@ bool RectifyMovement(const QString &path, const MovementRecord &selected, Moveme
     return true;
 }
 
-MovementRecord ModifyUnsentMovement(const QString &oldPath, const MovementRecord &selected,
-                                    const QString &newPath, MovementRecord newRecord, Operator &op)
+std::optional<MovementRecord> ModifyUnsentMovement(const QString &oldPath, const MovementRecord &selected,
+                                                   const QString &newPath, MovementRecord newRecord, Operator &op)
 {
-    if (samePath(oldPath, newPath)) {
-        // One file: removal and insertion are one rewrite, so no interruption can lose the
-        // movement between them.
-        const LockFile lock(newPath, op);
-        const MovementFile file(newPath);
-        Records records = file.readAll();
-        const auto found = findNumber(records, selected.RecordNumber);
-        if (found != records.end())
-            records.erase(found);
-        const std::size_t at = storeMovement(records, std::move(newRecord), &selected);
-        file.writeAll(records);
-        return layout::trimmed(records[at]);
+    const bool oneFile = samePath(oldPath, newPath);
+    // Both files stay locked from the check to the last write. Every workstation takes two
+    // locks in the same order, so two moving records opposite ways cannot wait on each other.
+    std::optional<LockFile> firstLock;
+    std::optional<LockFile> secondLock;
+    if (oneFile) {
+        firstLock.emplace(oldPath, op);
+    } else {
+        const auto [first, second] = std::minmax(oldPath, newPath);
+        firstLock.emplace(first, op);
+        secondLock.emplace(second, op);
     }
-    // Two files (the date moved to another year): the new file is written first, so an
-    // interruption between the two leaves the movement twice, never lost.
-    MovementRecord stored = InsertMovement(newPath, std::move(newRecord), &selected, op);
-    DeleteMovement(oldPath, selected.RecordNumber, op);
-    return stored;
+
+    const MovementFile oldFile(oldPath);
+    Records oldRecords = oldFile.readAll();
+    const auto found = findNumber(oldRecords, selected.RecordNumber);
+    // The selection was made before the lock was taken: another workstation may have sent
+    // the record, changed it, or removed it and given its number to a new one.
+    if (found == oldRecords.end() || IsSent(*found) || !sameMovement(*found, selected))
+        return std::nullopt;
+    oldRecords.erase(found);
+
+    if (oneFile) {
+        // Removal and insertion are one rewrite, so no interruption can lose the movement.
+        const std::size_t at = storeMovement(oldRecords, std::move(newRecord), &selected);
+        oldFile.writeAll(oldRecords);
+        return layout::trimmed(oldRecords[at]);
+    }
+    // The date moved to another year: the new file is written first, so an interruption
+    // between the two writes leaves the movement twice, never lost.
+    const MovementFile newFile(newPath);
+    Records newRecords = newFile.readAll();
+    const std::size_t at = storeMovement(newRecords, std::move(newRecord), &selected);
+    newFile.writeAll(newRecords);
+    oldFile.writeAll(oldRecords);
+    return layout::trimmed(newRecords[at]);
 }

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class Operator;
@@ -45,6 +46,13 @@ bool RectifyMovement(const QString &path, const MovementRecord &selected, Moveme
 
 // Replaces an unsent record with new data: the selected record leaves the file of its own year
 // (`oldPath`) and the new data enter the file of their date's year (`newPath`), keeping the
-// selected record's registration number. Returns the record as stored, trimmed.
-MovementRecord ModifyUnsentMovement(const QString &oldPath, const MovementRecord &selected,
-                                    const QString &newPath, MovementRecord newRecord, Operator &op);
+// selected record's registration number. Returns the record as stored, trimmed; nullopt, and
+// nothing written, when under the lock the record is no longer in the file as `selected`
+// shows it, or has been sent meanwhile (SelectedMovementChanged is the operator's message).
+std::optional<MovementRecord> ModifyUnsentMovement(const QString &oldPath, const MovementRecord &selected,
+                                                   const QString &newPath, MovementRecord newRecord, Operator &op);
+
+// Not a message of the original program: the record chosen for a modification or a
+// rectification changed on another workstation before the confirmation, and nothing was stored.
+inline const QString SelectedMovementChanged = QStringLiteral(
+    "IL MOVIMENTO SCELTO È STATO CAMBIATO DA UN'ALTRA POSTAZIONE: NESSUNA MODIFICA REGISTRATA");

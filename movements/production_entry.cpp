@@ -63,13 +63,6 @@ bool anyOther(const std::vector<MovementRecord> &records, qint32 selectedRecordN
     });
 }
 
-const MovementRecord *findNumber(const std::vector<MovementRecord> &records, qint32 recordNumber)
-{
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [&](const MovementRecord &r) { return r.RecordNumber == recordNumber; });
-    return found == records.end() ? nullptr : &*found;
-}
-
 } // namespace
 
 EntryMode EntryModeFromFlags(bool modifyFlag, bool rectifyCancelFlag, bool rectifyModifyFlag)
@@ -167,16 +160,12 @@ bool StoreEntry(const Folders &folders, EntryMode mode, const MovementRecord &se
     case EntryMode::New:
         InsertMovement(MovementYearFile(folders, work), work, nullptr, op);
         return true;
-    case EntryMode::ModifyUnsent: {
-        // Chosen as unsent: if a flow has carried it since, replacing it would change the
-        // register behind the customs system's back; if it is gone, there is nothing to replace.
-        const std::vector<MovementRecord> records = ReadMovements(selectedFile);
-        const MovementRecord *current = findNumber(records, selected.RecordNumber);
-        if (!current || IsSent(*current))
-            return false;
-        ModifyUnsentMovement(selectedFile, *current, MovementYearFile(folders, work), work, op);
-        return true;
-    }
+    case EntryMode::ModifyUnsent:
+        // Refused, with nothing written, when a flow has carried the record since it was chosen
+        // (replacing it would change the register behind the customs system's back), or when it
+        // was changed or removed meanwhile.
+        return ModifyUnsentMovement(selectedFile, selected, MovementYearFile(folders, work), work, op)
+            .has_value();
     case EntryMode::RectifyCancel:
         return RectifyMovement(selectedFile, selected, MovementRecord(), RectifyKind::Cancel, note, op);
     case EntryMode::RectifyModify:

@@ -3,6 +3,8 @@
 // The arithmetic of a brew and the checks of the production and washing fields, as pure
 // functions: the screens gather the typed values, these decide.
 
+#include "movements/movement_file.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -107,8 +109,5 @@ inline const QString PlatoLow = QStringLiteral("CONTROLLA IL VALORE DEL GRADO PL
 inline const QString NoteRequired = QStringLiteral("Nota obbligatoria per le rettifiche");
 inline const QString ProductionDuplicate = QStringLiteral("ATTENZIONE PRODUZIONE GIA` IN MEMORIA !");
 inline const QString WashingDuplicate = QStringLiteral("ATTENZIONE LAVAGGIO GIA` IN MEMORIA !");
-// Not a message of the original program: the record chosen for a modification or a
-// rectification changed on another workstation before the confirmation, and nothing was stored.
-inline const QString SelectedRecordChanged = QStringLiteral(
-    "IL MOVIMENTO SCELTO È STATO CAMBIATO DA UN'ALTRA POSTAZIONE: NESSUNA MODIFICA REGISTRATA");
+inline const QString &SelectedRecordChanged = SelectedMovementChanged;
 } // namespace production_messages

@@ -1,10 +1,10 @@
 #include "pec/message_body_file.h"
 
 #include "pec/rtf_text.h"
+#include "recordstore/file_replace.h"
 #include "recordstore/io_error.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace pec {
 
@@ -24,9 +24,7 @@ QString loadMessageBody(const Folders &folders)
 void saveMessageBody(const Folders &folders, const QString &text)
 {
     const QString path = messageBodyPath(folders);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf::fromPlainText(text)) < 0 || !file.commit())
-        throw IoError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(path, file.errorString()));
+    file_replace::replaceContent(path, rtf::fromPlainText(text));
 }
 
 } // namespace pec

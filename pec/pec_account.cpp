@@ -47,7 +47,7 @@ std::optional<PecAccount> PecAccount::load(const Folders &folders)
 
 void PecAccount::save(const Folders &folders) const
 {
-    TypedRecordFile<TableRecord>(filePath(folders)).writeAll({toRecord(SecretBox(folders))});
+    TypedRecordFile<TableRecord>(filePath(folders)).writeAll({toRecord(SecretBox(folders), filePath(folders))});
 }
 
 PecAccount PecAccount::fromRecord(const TableRecord &stored, const SecretBox &box)
@@ -56,7 +56,13 @@ PecAccount PecAccount::fromRecord(const TableRecord &stored, const SecretBox &bo
     PecAccount account;
     account.server = record.Text[0];
     account.address = record.Text[1];
-    account.password = box.reveal(record.Text[2]);
+    try {
+        account.password = box.reveal(record.Text[PecAccountRecord::PasswordColumn]);
+    } catch (const SecretUnreadable &) {
+        // Kept as stored, so that saving the account unchanged does not lose it.
+        account.password = record.Text[PecAccountRecord::PasswordColumn];
+        account.passwordUnreadable = true;
+    }
     account.recipients = record.Text[3];
     account.portChoice = portChoiceOf(record.Number[0]);
     account.tls = record.Number[1] == 1;
@@ -65,7 +71,7 @@ PecAccount PecAccount::fromRecord(const TableRecord &stored, const SecretBox &bo
     return account;
 }
 
-TableRecord PecAccount::toRecord(const SecretBox &box) const
+TableRecord PecAccount::toRecord(const SecretBox &box, const QString &replacedFile) const
 {
     TableRecord record = TableRecord::blank();
     record.Text[0] = server.trimmed();
@@ -73,7 +79,10 @@ TableRecord PecAccount::toRecord(const SecretBox &box) const
     // A password too long for its protected form to fit the field is refused by the account
     // checks; should one come here anyway it is kept clear rather than cut and lost.
     const bool fits = SecretBox::protectedLength(int(cp1252::encode(password).size())) <= TableRecord::TextWidth;
-    record.Text[2] = fits ? box.protect(password) : password;
+    if (passwordUnreadable)
+        record.Text[PecAccountRecord::PasswordColumn] = password;
+    else
+        record.Text[PecAccountRecord::PasswordColumn] = fits ? box.protect(password, replacedFile) : password;
     record.Text[3] = recipients.trimmed();
     record.Number[0] = static_cast<qint32>(portChoice);
     record.Number[1] = tls ? 1 : 0;

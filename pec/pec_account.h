@@ -17,6 +17,17 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
+
+// The account's record as stored: a TableRecord whose third text holds the password.
+struct PecAccountRecord : TableRecord {
+    static constexpr int PasswordColumn = 2;
+
+    static bool isSecretField(const layout::FieldName &name)
+    {
+        return std::string_view(name.base) == "Text" && name.index == PasswordColumn;
+    }
+};
 
 struct PecAccount {
     // The radio group of the account screen, in the order of its buttons.
@@ -27,7 +38,10 @@ struct PecAccount {
 
     QString server;     // trimmed
     QString address;    // sender address and SMTP user name
-    QString password;   // clear text
+    QString password;   // clear text; the stored form when passwordUnreadable
+    // The stored password is protected with a key that is missing or another one: it cannot be
+    // used, and is written back unchanged when the account is saved as it is.
+    bool passwordUnreadable = false;
     QString recipients; // comma-separated
     PortChoice portChoice = PortChoice::Port25;
     bool tls = false;
@@ -49,7 +63,9 @@ struct PecAccount {
 
     static PecAccount fromRecord(const TableRecord &record, const SecretBox &box);
     // A blank record with the account's fields, texts padded, the password protected.
-    TableRecord toRecord(const SecretBox &box) const;
+    // `replacedFile` is the file the record goes to (its old password does not count as one
+    // that a new key would make unreadable).
+    TableRecord toRecord(const SecretBox &box, const QString &replacedFile = {}) const;
 
     bool operator==(const PecAccount &) const = default;
 };

@@ -139,17 +139,25 @@ Endpoint endpointFor(const PecAccount &account, const QString &extraCaFile)
     Endpoint endpoint;
     endpoint.host = account.server.trimmed();
     endpoint.port = account.port();
-    if (account.tls)
-        endpoint.security = endpoint.port == 465 ? Security::ImplicitTls : Security::StartTls;
     endpoint.authenticate = account.authentication;
+    // Credentials travel only encrypted: with authentication the connection is TLS whatever
+    // the SSL box says. Without it the box decides.
+    if (account.tls || account.authentication)
+        endpoint.security = endpoint.port == 465 ? Security::ImplicitTls : Security::StartTls;
     endpoint.user = account.address.trimmed();
     endpoint.password = account.password;
     endpoint.extraCaFile = extraCaFile;
     return endpoint;
 }
 
-Result send(const Endpoint &endpoint, const Message &message, const Progress &progress)
+Result send(const Endpoint &requested, const Message &message, const Progress &progress)
 {
+    // A user name and password are never sent over a plain connection: an endpoint that asks
+    // for both gets TLS (STARTTLS, which the server must then offer, or implicit TLS on 465).
+    Endpoint endpoint = requested;
+    if (endpoint.authenticate && endpoint.security == Security::None)
+        endpoint.security = endpoint.port == 465 ? Security::ImplicitTls : Security::StartTls;
+
     // Everything that can be checked without the network is checked first.
     if (!isUsableHost(endpoint.host))
         return failed(u"Nome del server SMTP non valido: \"" + endpoint.host + u'"');

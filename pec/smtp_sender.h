@@ -36,8 +36,9 @@ struct Endpoint {
     std::chrono::milliseconds totalTimeout{180'000};  // the whole sending
 };
 
-// The account's server: port 25/465/587 from its choice; with its SSL box implicit TLS on
-// 465 and STARTTLS on 25 and 587, without it no TLS; SMTP user = the PEC address.
+// The account's server: port 25/465/587 from its choice; with its SSL box, or with its
+// authentication box (credentials travel only encrypted), implicit TLS on 465 and STARTTLS on
+// 25 and 587; with neither, no TLS. SMTP user = the PEC address.
 Endpoint endpointFor(const PecAccount &account, const QString &extraCaFile);
 
 struct Message {
@@ -61,7 +62,9 @@ struct Result {
 using Progress = std::function<void()>;
 
 // Sends the message and returns when the server has accepted it or the sending failed.
-// Never throws for network or attachment errors; they come back in the result.
+// Never throws for network or attachment errors; they come back in the result. An endpoint that
+// authenticates is always encrypted, whatever its `security` says (STARTTLS, which the server
+// must offer, or implicit TLS on 465).
 Result send(const Endpoint &endpoint, const Message &message, const Progress &progress = {});
 
 } // namespace smtp

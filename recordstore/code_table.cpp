@@ -52,10 +52,11 @@ SortsAfter orderOf(const QString &tableName)
 
 } // namespace
 
-CodeTable::CodeTable(const Folders &folders, QString name)
+CodeTable::CodeTable(const Folders &folders, QString name, FileSystem &fs)
     : m_name(std::move(name)),
       m_tablePath(folders.generalDataFile(m_name + u".TAB")),
-      m_structurePath(folders.generalDataFile(m_name + u".STR"))
+      m_structurePath(folders.generalDataFile(m_name + u".STR")),
+      m_fs(fs)
 {
 }
 
@@ -117,12 +118,12 @@ std::optional<TableRecord> CodeTable::findByCode(qint32 code) const
     return std::nullopt;
 }
 
-qint32 CodeTable::insertInOrder(TableRecord record, Operator &op) const
-{
-    const TableFile file(m_tablePath);
-    LockFile lock(m_tablePath, op);
-    auto rows = file.readAll();
+namespace {
 
+// Puts the record (padded) in the table's order, after any rows that sort equal; a Code of 0
+// becomes the largest Code in the table plus 1. Returns the Code stored.
+qint32 placeInOrder(std::vector<TableRecord> &rows, TableRecord record, const QString &tableName)
+{
     record = layout::padded(record);
     if (record.Code == 0) {
         qint32 largest = 0;
@@ -130,19 +131,50 @@ qint32 CodeTable::insertInOrder(TableRecord record, Operator &op) const
             largest = std::max(largest, row.Code);
         record.Code = largest + 1;
     }
-
-    const SortsAfter sortsAfter = orderOf(m_name);
+    const SortsAfter sortsAfter = orderOf(tableName);
     const auto position = std::find_if(rows.begin(), rows.end(),
         [&](const TableRecord &row) { return sortsAfter(row, record); });
     rows.insert(position, record);
-    file.writeAll(rows);
     return record.Code;
+}
+
+bool sameRow(const TableRecord &a, const TableRecord &b)
+{
+    return layout::toBytes(layout::trimmed(a)) == layout::toBytes(layout::trimmed(b));
+}
+
+} // namespace
+
+qint32 CodeTable::insertInOrder(TableRecord record, Operator &op) const
+{
+    const TableFile file(m_tablePath, m_fs);
+    LockFile lock(m_tablePath, op, m_fs);
+    auto rows = file.readAll();
+    const qint32 code = placeInOrder(rows, std::move(record), m_name);
+    file.writeAll(rows);
+    return code;
+}
+
+std::optional<qint32> CodeTable::replaceRow(const TableRecord &loaded, TableRecord record, Operator &op) const
+{
+    const TableFile file(m_tablePath, m_fs);
+    LockFile lock(m_tablePath, op, m_fs);
+    auto rows = file.readAll();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+        [&](const TableRecord &row) { return row.Code == loaded.Code; });
+    if (found == rows.end() || !sameRow(*found, loaded))
+        return std::nullopt;
+    rows.erase(found);
+    record.Code = 0;
+    const qint32 code = placeInOrder(rows, std::move(record), m_name);
+    file.writeAll(rows);
+    return code;
 }
 
 void CodeTable::deleteByCode(qint32 code, Operator &op) const
 {
-    const TableFile file(m_tablePath);
-    LockFile lock(m_tablePath, op);
+    const TableFile file(m_tablePath, m_fs);
+    LockFile lock(m_tablePath, op, m_fs);
     auto rows = file.readAll();
     const auto found = std::find_if(rows.begin(), rows.end(),
         [code](const TableRecord &row) { return row.Code == code; });

@@ -8,6 +8,7 @@
 // reads take no lock. Records handed out are trimmed; records stored are padded.
 
 #include "recordstore/default_tables.h"
+#include "recordstore/file_system.h"
 #include "recordstore/folders.h"
 #include "recordstore/table_record.h"
 
@@ -20,7 +21,7 @@ class Operator;
 
 class CodeTable {
 public:
-    CodeTable(const Folders &folders, QString name);
+    CodeTable(const Folders &folders, QString name, FileSystem &fs = FileSystem::native());
 
     const QString &name() const { return m_name; }
     QString tablePath() const;
@@ -44,6 +45,11 @@ public:
     // Order: PROTOCOLLI by Value1[1] (valid-from date), ACCISE by Value1[0] (rate date),
     // every other table by Text[0] compared byte-wise.
     qint32 insertInOrder(TableRecord record, Operator &op) const;
+    // Modifies a row: the row `loaded` (as read before) leaves the table and `record` takes a new
+    // Code and its sorted place, in one rewrite under one lock, so no failure can lose the row.
+    // Returns the new Code; nullopt, and nothing written, when the row is no longer in the table
+    // as `loaded` shows it (changed or deleted on another workstation).
+    std::optional<qint32> replaceRow(const TableRecord &loaded, TableRecord record, Operator &op) const;
     // Removes the row with that Code; a missing code changes nothing.
     void deleteByCode(qint32 code, Operator &op) const;
 
@@ -51,6 +57,7 @@ private:
     QString m_name;
     QString m_tablePath;
     QString m_structurePath;
+    FileSystem &m_fs;
 };
 
 // Excise rate lookup in ACCISE.TAB (created empty when missing); dates compared in whole days.

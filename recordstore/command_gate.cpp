@@ -92,7 +92,13 @@ bool RunCommandGate(const Folders &folders, const Settings &settings, const Cloc
     const CompanyRecord stored = loadProfileForGate(folders, settings);
     warnOfPasswordExpiry(stored, clock.today(), op, state);
     state.CurrentCompany = layout::trimmed(stored);
-    state.CurrentCompany.TelematicPassword = SecretBox(folders).reveal(state.CurrentCompany.TelematicPassword);
+    try {
+        state.CurrentCompany.TelematicPassword = SecretBox(folders).reveal(state.CurrentCompany.TelematicPassword);
+    } catch (const SecretUnreadable &error) {
+        // Never a wrong password for the customs service: none, and the operator knows why.
+        state.CurrentCompany.TelematicPassword.clear();
+        op.info(error.message());
+    }
 
     const QString meter = state.CurrentCompany.MeterType;
     if (meter != u"C" && meter != u"E") {

@@ -22,17 +22,30 @@ CompanyRecord loadCompanyProfile(const Folders &folders)
 {
     const auto records = ProfileFile(companyProfilePath(folders)).readIfPresent();
     CompanyRecord record = layout::trimmed(records.empty() ? CompanyRecord::blank() : records.front());
-    record.TelematicPassword = SecretBox(folders).reveal(record.TelematicPassword);
+    try {
+        record.TelematicPassword = SecretBox(folders).reveal(record.TelematicPassword);
+    } catch (const SecretUnreadable &) {
+        // Kept in its stored form: a save that does not change it writes it back untouched.
+    }
     return record;
+}
+
+bool passwordUnreadable(const CompanyRecord &loaded)
+{
+    return SecretBox::isProtected(loaded.TelematicPassword.trimmed());
 }
 
 void saveCompanyProfile(const Folders &folders, CompanyRecord record)
 {
+    const QString path = companyProfilePath(folders);
     const QString password = record.TelematicPassword.trimmed();
-    if (!password.isEmpty() && !SecretBox::isProtected(password)
+    const auto stored = ProfileFile(path).readIfPresent();
+    const bool untouched = !stored.empty() && SecretBox::isProtected(password)
+        && stored.front().TelematicPassword.trimmed() == password;
+    if (!password.isEmpty() && !untouched
         && SecretBox::protectedLength(int(cp1252::encode(password).size())) <= PasswordFieldWidth)
-        record.TelematicPassword = SecretBox(folders).protect(password);
-    ProfileFile(companyProfilePath(folders)).writeAll({layout::padded(record)});
+        record.TelematicPassword = SecretBox(folders).protect(password, path);
+    ProfileFile(path).writeAll({layout::padded(record)});
 }
 
 void createBlankProfileIfMissing(const Folders &folders)

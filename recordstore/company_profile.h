@@ -15,11 +15,14 @@
 QString companyProfilePath(const Folders &folders);
 
 // The first record, trimmed, with the password revealed; a blank record (empty texts) when
-// the file is missing or empty.
+// the file is missing or empty. A protected password that cannot be read (key file missing)
+// stays in its stored form: passwordUnreadable() tells, SecretBox::unreadableMessage() says why.
 CompanyRecord loadCompanyProfile(const Folders &folders);
-// Pads the record, protects the password and replaces the file with this one record
-// (crash-safe, no lock). A password too long for its protected form to fit its field
-// (more than SecretBox::MaxPlainBytes; only an old clear-text one can be) is kept clear.
+bool passwordUnreadable(const CompanyRecord &loaded);
+// Pads the record, protects the password (whatever it looks like) and replaces the file with
+// this one record (crash-safe, no lock). An unreadable password loaded and not changed is
+// written back as it was. A password too long for its protected form to fit its field (more
+// than SecretBox::MaxPlainBytes; only an old clear-text one can be) is kept clear.
 void saveCompanyProfile(const Folders &folders, CompanyRecord record);
 // At start-up: UTENTE.001 with one blank record when it does not exist.
 void createBlankProfileIfMissing(const Folders &folders);

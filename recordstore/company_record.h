@@ -58,4 +58,9 @@ struct CompanyRecord {
     }
 
     static CompanyRecord blank() { return layout::blank<CompanyRecord>(); }
+
+    static bool isSecretField(const layout::FieldName &name)
+    {
+        return std::string_view(name.base) == "TelematicPassword";
+    }
 };

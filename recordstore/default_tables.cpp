@@ -1,13 +1,13 @@
 #include "recordstore/default_tables.h"
 
 #include "recordstore/cp1252.h"
+#include "recordstore/file_replace.h"
 #include "recordstore/io_error.h"
 #include "recordstore/record_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -68,9 +68,7 @@ TableRecord structureOf(const Shipped &shipped)
 
 void writeTextFile(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw IoError(u"Impossibile scrivere " + QDir::toNativeSeparators(path) + u": " + file.errorString());
+    file_replace::replaceContent(path, content);
 }
 
 void installWashingCode(const Folders &folders)

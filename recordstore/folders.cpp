@@ -1,6 +1,7 @@
 #include "recordstore/folders.h"
 
 #include "recordstore/io_error.h"
+#include "recordstore/private_folder.h"
 
 #include <QDir>
 
@@ -20,13 +21,15 @@ QString Folders::defaultTempFolder()
 #ifdef Q_OS_WIN
     return QStringLiteral("C:/TEMP_VELARDO");
 #else
-    return QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("TEMP_VELARDO"));
+    // Another local user must not read the notes and exports or plant a version file.
+    return QDir(privateTempBase()).absoluteFilePath(u"TEMP_VELARDO" + perUserSuffix());
 #endif
 }
 
 void Folders::create() const
 {
-    for (const QString &folder : {temp, generalData, registers}) {
+    ensurePrivateFolder(temp);
+    for (const QString &folder : {generalData, registers}) {
         if (!QDir().mkpath(folder))
             throw IoError(u"Impossibile creare la cartella " + QDir::toNativeSeparators(folder));
     }

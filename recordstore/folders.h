@@ -11,10 +11,12 @@ struct Folders {
     QString temp;        // working files rebuilt at every use
 
     static Folders forProgramFolder(const QString &programFolder);
-    // The temporary folder: C:\TEMP_VELARDO on Windows, <system temp>/TEMP_VELARDO elsewhere.
+    // The temporary folder: C:\TEMP_VELARDO on Windows; elsewhere TEMP_VELARDO in the user's
+    // runtime folder, or TEMP_VELARDO-<user id> in the system's temporary folder.
     static QString defaultTempFolder();
 
-    // Creates every missing folder (IoError when one cannot be created).
+    // Creates every missing folder (IoError when one cannot be created); the temporary folder
+    // private to the user (private_folder.h).
     void create() const;
 
     // <registers>/<year>.<extension>, for example 2015.RGM.

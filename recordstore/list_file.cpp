@@ -3,12 +3,12 @@
 #include "recordstore/code_table.h"
 #include "recordstore/cp1252.h"
 #include "recordstore/dates.h"
+#include "recordstore/file_replace.h"
 #include "recordstore/io_error.h"
 #include "recordstore/numbers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -116,11 +116,7 @@ void writeListFile(const QString &path, const std::vector<ListRow> &rows)
     }
     const QByteArray content = cp1252::encode(text);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError(describe(QStringLiteral("Impossibile scrivere"), path, file.errorString()));
-    if (file.write(content) != content.size() || !file.commit())
-        throw IoError(describe(QStringLiteral("Errore di scrittura"), path, file.errorString()));
+    file_replace::replaceContent(path, content);
 }
 
 std::vector<ListRow> readListFile(const QString &path)

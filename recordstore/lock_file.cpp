@@ -1,5 +1,6 @@
 #include "recordstore/lock_file.h"
 
+#include "recordstore/file_system.h"
 #include "recordstore/io_error.h"
 #include "recordstore/operator.h"
 
@@ -7,6 +8,10 @@
 #include <QFile>
 
 namespace {
+
+// How often a create that failed while the marker vanished is tried again before the failure
+// counts as an error: enough for a few workstations releasing in turn.
+constexpr int VanishedMarkerRetries = 20;
 
 QString waitingMessage(const QString &dataFile)
 {
@@ -20,23 +25,28 @@ QString takeOverQuestion(const QString &dataFile)
         + u" NON SIA APERTO DA UN ALTRO UTENTE\r\r PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE";
 }
 
+enum class Attempt { Taken, HeldByAnother };
+
 // Creates the marker only if nobody else has: two workstations testing at the same instant
-// cannot both get it.
-bool createExclusively(const QString &marker)
+// cannot both get it. A create that failed while the marker is gone by the time we look met a
+// lock being released: it is simply tried again. Only a create that keeps failing with no
+// marker in the way (folder missing, no permission) is an error.
+Attempt createExclusively(FileSystem &fs, const QString &marker)
 {
-    // The holder may release the marker between a failed creation and the look that follows:
-    // that is a free marker to try again, not an error.
-    constexpr int Attempts = 3;
-    QString reason;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        QFile file(marker);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return true;
-        if (QFile::exists(marker))
-            return false;
-        reason = file.errorString();
+    for (int tries = 0;; ++tries) {
+        OsError error;
+        if (auto file = fs.createNew(marker, error)) {
+            if (const auto closeError = file->close()) {
+                fs.remove(marker);
+                throw IoError(u"Impossibile creare " + QDir::toNativeSeparators(marker) + u": " + closeError->text);
+            }
+            return Attempt::Taken;
+        }
+        if (fs.exists(marker))
+            return Attempt::HeldByAnother;
+        if (tries >= VanishedMarkerRetries)
+            throw IoError(u"Impossibile creare " + QDir::toNativeSeparators(marker) + u": " + error.text);
     }
-    throw IoError(u"Impossibile creare " + QDir::toNativeSeparators(marker) + u": " + reason);
 }
 
 void takeOver(const QString &marker)
@@ -48,10 +58,10 @@ void takeOver(const QString &marker)
 
 } // namespace
 
-LockFile::LockFile(const QString &dataFile, Operator &op) : m_marker(markerPath(dataFile))
+LockFile::LockFile(const QString &dataFile, Operator &op, FileSystem &fs) : m_marker(markerPath(dataFile))
 {
     int attempts = 0;
-    while (!createExclusively(m_marker)) {
+    while (createExclusively(fs, m_marker) == Attempt::HeldByAnother) {
         ++attempts;
         op.info(waitingMessage(dataFile));
         if (attempts > PlainWaits && op.question(takeOverQuestion(dataFile))) {

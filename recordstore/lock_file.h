@@ -5,13 +5,15 @@
 // with the operator while another workstation holds it) and released in the destructor,
 // so a failed operation never leaves its own marker behind.
 
+#include "recordstore/file_system.h"
+
 #include <QString>
 
 class Operator;
 
 class LockFile {
 public:
-    LockFile(const QString &dataFile, Operator &op);
+    LockFile(const QString &dataFile, Operator &op, FileSystem &fs = FileSystem::native());
     ~LockFile();
 
     LockFile(const LockFile &) = delete;

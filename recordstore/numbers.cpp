@@ -161,10 +161,12 @@ double RoundTo(double value, int decimals)
 
 QString CompactDate(double date)
 {
-    const QString text = dates::format(date); // DD/MM/YYYY
-    if (text.size() != 10)
+    // 0 is a date like any other (30/12/1899): a record whose date was never set still gives
+    // its eight digits. Only a value that is no calendar day gives zeros.
+    const QDate day = dates::toDate(date);
+    if (!day.isValid())
         return QStringLiteral("00000000");
-    return text.mid(6, 4) + text.mid(3, 2) + text.left(2);
+    return day.toString(QStringLiteral("yyyyMMdd"));
 }
 
 QString GroupAmountText(QStringView typed)

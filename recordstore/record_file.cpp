@@ -1,11 +1,11 @@
 #include "recordstore/record_file.h"
 
+#include "recordstore/file_replace.h"
 #include "recordstore/io_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -16,8 +16,8 @@ QString describe(const QString &action, const QString &path, const QString &reas
 
 } // namespace
 
-RecordFile::RecordFile(QString path, int recordSize)
-    : m_path(std::move(path)), m_recordSize(recordSize)
+RecordFile::RecordFile(QString path, int recordSize, FileSystem &fs)
+    : m_path(std::move(path)), m_recordSize(recordSize), m_fs(fs)
 {
 }
 
@@ -70,18 +70,7 @@ void RecordFile::writeAll(const QList<QByteArray> &records) const
         content.append(record);
     }
 
-    // Unbuffered, so that a short write (full disk, quota) is seen here: a buffered write
-    // would only fail at commit, and QSaveFile would then publish the truncated file.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw IoError(describe(QStringLiteral("Impossibile scrivere"), m_path, file.errorString()));
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw IoError(describe(QStringLiteral("Errore di scrittura"), m_path, reason));
-    }
-    if (!file.commit())
-        throw IoError(describe(QStringLiteral("Errore di scrittura"), m_path, file.errorString()));
+    file_replace::replaceContent(m_path, content, m_fs);
 }
 
 QList<QByteArray> RecordFile::split(const QByteArray &content) const

@@ -7,9 +7,11 @@
 // changes the list in memory and replaces the file through a temporary file in the same
 // folder, so a crash or an I/O error leaves either the old or the new content.
 
+#include "recordstore/file_system.h"
 #include "recordstore/record_layout.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -17,7 +19,7 @@
 
 class RecordFile {
 public:
-    RecordFile(QString path, int recordSize);
+    RecordFile(QString path, int recordSize, FileSystem &fs = FileSystem::native());
 
     const QString &path() const { return m_path; }
     int recordSize() const { return m_recordSize; }
@@ -39,6 +41,7 @@ private:
 
     QString m_path;
     int m_recordSize;
+    FileSystem &m_fs;
 };
 
 // A record file of one record type (see record_layout.h). Records come back exactly as
@@ -46,7 +49,10 @@ private:
 template <class R>
 class TypedRecordFile {
 public:
-    explicit TypedRecordFile(QString path) : m_file(std::move(path), R::Size) {}
+    explicit TypedRecordFile(QString path, FileSystem &fs = FileSystem::native())
+        : m_file(std::move(path), R::Size, fs)
+    {
+    }
 
     const QString &path() const { return m_file.path(); }
     bool exists() const { return m_file.exists(); }
@@ -56,12 +62,24 @@ public:
     std::vector<R> readAll() const { return decode(m_file.readAll()); }
     std::vector<R> readIfPresent() const { return decode(m_file.readIfPresent()); }
 
+    // Replaces the whole content. A record that reads the same as one now in the file goes
+    // back with that record's bytes exactly as they were read (gap bytes, short length bytes
+    // and whatever follows a short text included), so a rewrite changes only the records an
+    // operation changed, even in a file written by an older installation.
     void writeAll(const std::vector<R> &records) const
     {
+        QHash<QByteArray, QList<QByteArray>> asRead;
+        for (const QByteArray &bytes : m_file.readIfPresent())
+            asRead[layout::toBytes(layout::fromBytes<R>(bytes))].append(bytes);
         QList<QByteArray> raw;
         raw.reserve(qsizetype(records.size()));
-        for (const R &record : records)
-            raw.append(layout::toBytes(record));
+        for (const R &record : records) {
+            QByteArray bytes = layout::toBytes(record);
+            const auto same = asRead.find(bytes);
+            if (same != asRead.end() && !same->isEmpty())
+                bytes = same->takeFirst();
+            raw.append(bytes);
+        }
         m_file.writeAll(raw);
     }
 

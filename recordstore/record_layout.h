@@ -22,6 +22,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <string_view>
 
 namespace layout {
 
@@ -118,6 +119,17 @@ struct Blanker {
     void date(FieldName, int, double &value) { value = 0; }
     void text(FieldName, int, int width, QString &value) { value = QString(width, u' '); }
 };
+
+// Whether a field of the layout holds a password: a record type that has one says so with
+// `static bool isSecretField(const FieldName &)`; tools that show records mask those fields.
+template <class R>
+bool isSecretField(const FieldName &name)
+{
+    if constexpr (requires { R::isSecretField(name); })
+        return R::isSecretField(name);
+    else
+        return false;
+}
 
 template <class R>
 R fromBytes(QByteArrayView bytes)

@@ -1,7 +1,6 @@
 #include "recordstore/secret_box.h"
 
 #include "recordstore/cp1252.h"
-#include "recordstore/io_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +97,20 @@ std::optional<QByteArray> payloadOf(const QString &stored)
 
 } // namespace
 
-SecretBox::SecretBox(const Folders &folders) : m_keyPath(folders.generalDataFile(keyFileName())) {}
+SecretBox::SecretBox(const Folders &folders)
+    : m_keyPath(folders.generalDataFile(keyFileName())),
+      m_holders{folders.generalDataFile(QStringLiteral("UTENTE.001")),
+                folders.generalDataFile(QStringLiteral("ACCOUNT_PEC.DAT"))}
+{
+}
+
+QString SecretBox::unreadableMessage() const
+{
+    return u"LA PASSWORD SALVATA NON SI PUÒ LEGGERE: MANCA O NON È VALIDO IL FILE DELLA CHIAVE "
+        + QDir::toNativeSeparators(m_keyPath)
+        + u". RIPRISTINARE IL FILE DALLA COPIA DEI DATI, OPPURE DIGITARE DI NUOVO LA PASSWORD"
+          u" (SE CE NE SONO ALTRE SALVATE, SVUOTARLE PRIMA E DIGITARLE DI NUOVO TUTTE).";
+}
 
 int SecretBox::protectedLength(int plainBytes)
 {
@@ -111,11 +123,11 @@ bool SecretBox::isProtected(const QString &stored)
     return payloadOf(stored).has_value();
 }
 
-QString SecretBox::protect(const QString &plain) const
+QString SecretBox::protect(const QString &plain, const QString &replacedFile) const
 {
     if (plain.isEmpty())
         return plain;
-    const QByteArray key = loadOrCreateKey();
+    const QByteArray key = loadOrCreateKey(replacedFile);
     QByteArray nonce(NonceBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), NonceBytes) != 1)
         throw IoError(QStringLiteral("Errore di cifratura: numeri casuali non disponibili"));
@@ -133,12 +145,12 @@ QString SecretBox::reveal(const QString &stored) const
         return stored;
     const QByteArray key = loadKey();
     if (key.isEmpty())
-        return {};
+        throw SecretUnreadable(unreadableMessage());
     const QByteArray body = payload->chopped(TagBytes);
     const QByteArray tag = payload->right(TagBytes);
     const QByteArray expected = tagOf(key, body);
     if (CRYPTO_memcmp(tag.constData(), expected.constData(), TagBytes) != 0)
-        return {};
+        throw SecretUnreadable(unreadableMessage());
     return cp1252::decode(ctr(key, body.left(NonceBytes), body.mid(NonceBytes)));
 }
 
@@ -152,14 +164,31 @@ QByteArray SecretBox::loadKey() const
     return key.size() == KeyBytes ? key : QByteArray();
 }
 
-QByteArray SecretBox::loadOrCreateKey() const
+bool SecretBox::protectedValuesExist(const QString &exceptIn) const
+{
+    const QByteArray marker = SecretBox::marker().toLatin1();
+    for (const QString &holder : m_holders) {
+        if (!exceptIn.isEmpty()
+            && QDir::cleanPath(QFileInfo(holder).absoluteFilePath()) == QDir::cleanPath(QFileInfo(exceptIn).absoluteFilePath()))
+            continue;
+        QFile file(holder);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(marker))
+            return true;
+    }
+    return false;
+}
+
+QByteArray SecretBox::loadOrCreateKey(const QString &replacedFile) const
 {
     if (QFileInfo::exists(m_keyPath)) {
         const QByteArray key = loadKey();
         if (key.isEmpty())
-            throw IoError(u"Chiave di protezione non valida: " + QDir::toNativeSeparators(m_keyPath));
+            throw SecretUnreadable(unreadableMessage());
         return key;
     }
+    // A key made now would leave every value protected with the lost one unreadable for good.
+    if (protectedValuesExist(replacedFile))
+        throw SecretUnreadable(unreadableMessage());
 
     QByteArray key(KeyBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), KeyBytes) != 1)
@@ -170,7 +199,13 @@ QByteArray SecretBox::loadOrCreateKey() const
     QTemporaryFile file(m_keyPath + QStringLiteral(".XXXXXX"));
     if (!file.open())
         throw IoError(u"Impossibile creare " + QDir::toNativeSeparators(m_keyPath) + u": " + file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Every workstation sharing DATI_GEN reads the key: it gets the rights of the data files.
+    const QString profile = m_holders.front();
+    QFileDevice::Permissions rights = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (QFileInfo::exists(profile))
+        rights = QFile::permissions(profile);
+    file.setPermissions(rights);
     if (file.write(key) != key.size() || !file.flush())
         throw IoError(u"Impossibile scrivere " + QDir::toNativeSeparators(m_keyPath) + u": " + file.errorString());
     file.close();

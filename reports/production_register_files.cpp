@@ -2,12 +2,12 @@
 
 #include "recordstore/cp1252.h"
 #include "recordstore/dates.h"
+#include "recordstore/file_replace.h"
 #include "recordstore/io_error.h"
 #include "recordstore/numbers.h"
 #include "recordstore/record_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -94,7 +94,5 @@ void writeDayNotes(const Folders &folders, const QStringList &lines)
     QByteArray content;
     for (const QString &line : lines)
         content += cp1252::encode(line) + "\r\n";
-    QSaveFile file(dayNotesPath(folders));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw IoError(QStringLiteral("Impossibile scrivere il file %1: %2").arg(file.fileName(), file.errorString()));
+    file_replace::replaceContent(dayNotesPath(folders), content);
 }

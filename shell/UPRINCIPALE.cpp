@@ -8,6 +8,7 @@
 #include "shell/screen_registry.h"
 #include "shell/status_bar.h"
 #include "shell/version_check.h"
+#include "telematic/signing_program.h"
 #include "ui/error_handler.h"
 
 #include <QAction>
@@ -146,13 +147,7 @@ void TFPRINCIPALE::runCommand(const MenuCommand &command)
     };
     hooks.openScreen = [this](ScreenId id) { m_screens.open(id, m_context, this); };
     hooks.openAddress = [](const QString &address) { QDesktopServices::openUrl(QUrl::fromUserInput(address)); };
-    hooks.startProgram = [](const QString &program) {
-        const QFileInfo file(program);
-        if (file.isFile() && file.isExecutable())
-            QProcess::startDetached(file.absoluteFilePath(), {});
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
-    };
+    hooks.startProgram = [](const QString &program) { StartSigningProgram(program); };
     hooks.refreshStatusBar = [this] { rebuildStatusBar(); };
 
     guarded(this, [&] {

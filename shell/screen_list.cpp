@@ -24,9 +24,34 @@
 #include "reports/USTAREGCARSCA.h"
 #include "shell/UINFO.h"
 #include "shell/screen_registry.h"
+#include "telematic/UCANCELLA_FILE_FIRMA.h"
+#include "telematic/UCANCFLUSSO.h"
+#include "telematic/UCREAFIRMAINVIAREGISTRO.h"
+#include "telematic/UTELEMATICO.h"
 #include "telematic/UVERIFICA_FLUSSO.h"
 
 // One line per finished screen; a command whose screens are all listed here is enabled.
+namespace {
+
+// The flow screen hands its flow to the transmission screen, which it opens modally; both are
+// built at the first opening and kept for the rest of the run.
+void openFlowScreen(AppContext &context, QWidget *parent)
+{
+    static QPointer<TFCREAFIRMAINVIAREGISTRO> flowScreen;
+    static QPointer<TFTELEMATICO> transmission;
+    if (!flowScreen) {
+        flowScreen = new TFCREAFIRMAINVIAREGISTRO(context, parent);
+        flowScreen->setTransmissionOpener([&context] {
+            if (!transmission)
+                transmission = new TFTELEMATICO(context, flowScreen);
+            transmission->exec();
+        });
+    }
+    flowScreen->exec();
+}
+
+} // namespace
+
 void registerBuiltScreens(ScreenRegistry &registry)
 {
     registry.addScreen<TFINFO>(ScreenId::FINFO);
@@ -54,5 +79,8 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFPREVENTIVA>(ScreenId::FPREVENTIVA);
     registry.addScreen<TFINVIA_PEC>(ScreenId::FINVIA_PEC);
     registry.addScreen<TFACCOUNT_PEC>(ScreenId::FACCOUNT_PEC);
+    registry.add(ScreenId::FCREAFIRMAINVIAREGISTRO, openFlowScreen);
+    registry.addScreen<TFCANCFLUSSO>(ScreenId::FCANCFLUSSO);
+    registry.addScreen<TFCANCELLA_FILE_FIRMA>(ScreenId::FCANCELLA_FILE_FIRMA);
     registry.addScreen<TFVERIFICA_FLUSSO>(ScreenId::FVERIFICA_FLUSSO);
 }

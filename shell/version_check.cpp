@@ -1,12 +1,13 @@
 #include "shell/version_check.h"
 
+#include "recordstore/file_replace.h"
 #include "recordstore/folders.h"
+#include "recordstore/io_error.h"
 #include "shell/http_get.h"
 #include "shell/version_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -15,14 +16,12 @@ constexpr qint64 MaxVersionFileBytes = 4096;
 
 bool saveQuietly(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
+    try {
+        file_replace::replaceContent(path, content);
+        return true;
+    } catch (const IoError &) {
         return false;
     }
-    return file.commit();
 }
 
 } // namespace

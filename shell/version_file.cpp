@@ -2,12 +2,12 @@
 
 #include "recordstore/clock.h"
 #include "recordstore/dates.h"
+#include "recordstore/file_replace.h"
 #include "recordstore/folders.h"
 #include "recordstore/io_error.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -55,16 +55,7 @@ std::optional<double> read(const QString &path)
 void write(const QString &path, double date)
 {
     const QByteArray content = encode(date);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw IoError(describe(QStringLiteral("Impossibile scrivere"), path, file.errorString()));
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw IoError(describe(QStringLiteral("Errore di scrittura"), path, reason));
-    }
-    if (!file.commit())
-        throw IoError(describe(QStringLiteral("Errore di scrittura"), path, file.errorString()));
+    file_replace::replaceContent(path, content);
 }
 
 QString installedPath(const Folders &folders)

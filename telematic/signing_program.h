@@ -1,8 +1,12 @@
 #pragma once
 
-// Starting the agency's signing program (APPL.CFG Text[0]) with the system's "open" action,
-// without waiting for it. False when the path is empty or the system refused.
+// Starting the customs agency's signing program (APPL.CFG entry 0) with the desktop's "open"
+// action: no parameters, no working folder, no waiting for it to end.
+
+#include "recordstore/table_record.h"
 
 #include <QString>
 
+// True when the program was started. An empty path starts nothing and gives false.
 bool StartSigningProgram(const QString &programPath);
+bool StartSigningProgram(const TableRecord &applConfig);

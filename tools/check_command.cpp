@@ -2,6 +2,8 @@
 
 #include "data_file_kind.h"
 
+#include "recordstore/file_replace.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -69,6 +71,7 @@ int runCheck(const QString &folder, QTextStream &out, QTextStream &err)
     paths.sort();
 
     int findings = 0;
+    int dataFiles = 0;
     for (const QString &path : paths) {
         const QString shown = QDir::toNativeSeparators(root.relativeFilePath(path));
         if (path.endsWith(u'$')) {
@@ -76,10 +79,23 @@ int runCheck(const QString &folder, QTextStream &out, QTextStream &err)
             ++findings;
             continue;
         }
+        if (file_replace::isTemporaryName(QFileInfo(path).fileName())) {
+            out << shown << ": temporary file of an interrupted rewrite (the data file beside it is whole)\n";
+            ++findings;
+            continue;
+        }
+        if (dataFileKindOf(path) != DataFileKind::Unknown)
+            ++dataFiles;
         for (const QString &line : checkFile(path, shown)) {
             out << line << '\n';
             ++findings;
         }
     }
+    out << "checked " << dataFiles << (dataFiles == 1 ? " data file" : " data files") << " in "
+        << QDir::toNativeSeparators(root.absolutePath()) << ": ";
+    if (findings == 0)
+        out << "nothing found\n";
+    else
+        out << findings << (findings == 1 ? " finding\n" : " findings\n");
     return findings > 0 ? 1 : 0;
 }

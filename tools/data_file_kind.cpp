@@ -15,7 +15,9 @@ DataFileKind dataFileKindOf(const QString &path)
         return DataFileKind::Company;
     if (name == u"PROTRETE.DAT" || suffix == u"RGM" || suffix == u"DER" || suffix == u"MPR" || suffix == u"PRV")
         return DataFileKind::Movement;
-    if (name == u"ACCOUNT_PEC.DAT" || suffix == u"TAB" || suffix == u"STR" || suffix == u"CFG")
+    if (name == u"ACCOUNT_PEC.DAT")
+        return DataFileKind::PecAccount;
+    if (suffix == u"TAB" || suffix == u"STR" || suffix == u"CFG")
         return DataFileKind::Table;
     return DataFileKind::Unknown;
 }
@@ -26,6 +28,7 @@ int recordSizeOf(DataFileKind kind)
     case DataFileKind::Movement:
         return MovementRecord::Size;
     case DataFileKind::Table:
+    case DataFileKind::PecAccount:
         return TableRecord::Size;
     case DataFileKind::Company:
         return CompanyRecord::Size;
@@ -41,6 +44,7 @@ QString kindName(DataFileKind kind)
     case DataFileKind::Movement:
         return QStringLiteral("MovementRecord");
     case DataFileKind::Table:
+    case DataFileKind::PecAccount:
         return QStringLiteral("TableRecord");
     case DataFileKind::Company:
         return QStringLiteral("CompanyRecord");

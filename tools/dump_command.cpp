@@ -4,23 +4,24 @@
 #include "json_line.h"
 
 #include "movements/movement_record.h"
+#include "pec/pec_account.h"
 #include "recordstore/company_record.h"
 #include "recordstore/dates.h"
 #include "recordstore/record_file.h"
+#include "recordstore/secret_box.h"
 #include "recordstore/table_record.h"
 
 #include <QFileInfo>
 
-#include <set>
 
 namespace {
 
-// Turns one record into a JSON line: texts trimmed, each date also written DD/MM/YYYY, and
-// the fields that hold passwords masked whatever they contain.
+// Turns one record into a JSON line: texts trimmed, each date also written DD/MM/YYYY. A field
+// the record's layout declares a password, and any text in the protected form of a password,
+// is masked whatever it contains.
+template <class R>
 class JsonDumper {
 public:
-    explicit JsonDumper(std::set<QString> secretFields) : m_secrets(std::move(secretFields)) {}
-
     void int32(layout::FieldName name, int, qint32 value) { m_line.addInteger(name.toString(), value); }
     void real(layout::FieldName name, int, double value) { m_line.addReal(name.toString(), value); }
     void date(layout::FieldName name, int, double value)
@@ -31,23 +32,22 @@ public:
     }
     void text(layout::FieldName name, int, int, const QString &value)
     {
-        const QString key = name.toString();
-        const bool secret = m_secrets.count(key) > 0 && !value.trimmed().isEmpty();
-        m_line.addString(key, secret ? QStringLiteral("***") : value.trimmed());
+        const QString trimmed = value.trimmed();
+        const bool secret = !trimmed.isEmpty() && (layout::isSecretField<R>(name) || SecretBox::isProtected(trimmed));
+        m_line.addString(name.toString(), secret ? QStringLiteral("***") : trimmed);
     }
 
     QString line() const { return m_line.toString(); }
 
 private:
-    std::set<QString> m_secrets;
     JsonLine m_line;
 };
 
 template <class R>
-void dumpRecords(const QString &path, const std::set<QString> &secrets, QTextStream &out)
+void dumpRecords(const QString &path, QTextStream &out)
 {
     for (const R &record : TypedRecordFile<R>(path).readIfPresent()) {
-        JsonDumper dumper(secrets);
+        JsonDumper<R> dumper;
         R::visitFields(record, dumper);
         out << dumper.line() << '\n';
     }
@@ -68,19 +68,17 @@ int runDump(const QString &path, QTextStream &out, QTextStream &err)
     }
     switch (dataFileKindOf(path)) {
     case DataFileKind::Movement:
-        dumpRecords<MovementRecord>(path, {}, out);
+        dumpRecords<MovementRecord>(path, out);
         return 0;
     case DataFileKind::Company:
-        dumpRecords<CompanyRecord>(path, {QStringLiteral("TelematicPassword")}, out);
+        dumpRecords<CompanyRecord>(path, out);
         return 0;
-    case DataFileKind::Table: {
-        // The mail account keeps its password in the third text column.
-        std::set<QString> secrets;
-        if (info.fileName().toUpper() == u"ACCOUNT_PEC.DAT")
-            secrets.insert(QStringLiteral("Text[2]"));
-        dumpRecords<TableRecord>(path, secrets, out);
+    case DataFileKind::PecAccount:
+        dumpRecords<PecAccountRecord>(path, out);
         return 0;
-    }
+    case DataFileKind::Table:
+        dumpRecords<TableRecord>(path, out);
+        return 0;
     case DataFileKind::Unknown:
         break;
     }

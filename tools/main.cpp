@@ -1,5 +1,6 @@
 #include "check_command.h"
 #include "dump_command.h"
+#include "flow_command.h"
 #include "outcome_command.h"
 #include "register_command.h"
 
@@ -17,7 +18,8 @@ int usage(QTextStream &err)
            "       velardo-tool check FOLDER\n"
            "       velardo-tool register --from DD/MM/YYYY --to DD/MM/YYYY [--mode 0|1|2] [--sheets N]\n"
            "                             [--first-page N] [--office-text TEXT] --pdf FILE\n"
-           "       velardo-tool outcome --kind C|R FILE\n";
+           "       velardo-tool outcome --kind C|R FILE\n"
+           "       velardo-tool flow --year YYYY --date DD/MM/YYYY [--number N] --out FOLDER\n";
     return 2;
 }
 
@@ -52,6 +54,8 @@ int main(int argc, char *argv[])
         return runCheck(args[1], out, err);
     if (!args.isEmpty() && args[0] == u"outcome")
         return runOutcome(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == u"flow")
+        return runFlow(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"register")
         return runRegister(args.mid(1), out, err);
     return usage(err);

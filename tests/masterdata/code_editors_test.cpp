@@ -129,6 +129,33 @@ TEST_F(CodeEditorTest, ModifyingGivesTheRowANewCodeAndMovesItToItsSortedPlace)
     EXPECT_FALSE(inModifyMode(editor));
 }
 
+TEST_F(CodeEditorTest, ARowChangedOnAnotherWorkstationMeanwhileIsNotReplaced)
+{
+    addRow(u"TA03"_s, u"ITAQU100"_s, u"L'AQUILA"_s);
+    addRow(u"TA03"_s, u"ITBGU100"_s, u"BERGAMO"_s);
+
+    TFCODICI editor(context);
+    open(editor);
+    type(u"ITAQU100"_s);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(inModifyMode(editor));
+
+    // Another workstation modifies the same row before this one confirms.
+    const CodeTable codes = table(u"TA03"_s);
+    TableRecord other = codes.rows()[0];
+    other.Text[1] = u"L'AQUILA (ALTRA POSTAZIONE)"_s;
+    ASSERT_TRUE(codes.replaceRow(codes.rows()[0], other, op));
+    const QByteArray before = TempProgramFolder::readBytes(codes.tablePath());
+
+    retype(u"L'AQUILA NUOVA"_s);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+
+    EXPECT_EQ(op.texts(), QStringList{RowChangedMeanwhile});
+    EXPECT_EQ(TempProgramFolder::readBytes(codes.tablePath()), before);
+    EXPECT_FALSE(inModifyMode(editor));
+}
+
 TEST_F(CodeEditorTest, AKeyOfAnotherRowIsRefusedAndNothingIsStored)
 {
     addRow(u"TA03"_s, u"ITAQU100"_s, u"L'AQUILA"_s);

@@ -559,9 +559,10 @@ TEST_F(MovementFileTest, ModifyingAnUnsentRecordInTheSameYearMovesItAndKeepsItsR
     insert(rgm, production(day(12), 300, 400));
     const MovementRecord selected = ReadMovements(rgm)[0];
 
-    const MovementRecord stored = ModifyUnsentMovement(rgm, selected, rgm, production(day(13), 400, 480), op);
-    EXPECT_EQ(stored.RegistrationNumber, 1);
-    EXPECT_EQ(stored.RecordNumber, 4);
+    const auto stored = ModifyUnsentMovement(rgm, selected, rgm, production(day(13), 400, 480), op);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->RegistrationNumber, 1);
+    EXPECT_EQ(stored->RecordNumber, 4);
     const auto records = ReadMovements(rgm);
     EXPECT_EQ(recordNumbers(records), (std::vector<qint32>{2, 3, 4}));
     EXPECT_EQ(records[2].MeterEnd, 480);
@@ -576,14 +577,56 @@ TEST_F(MovementFileTest, ModifyingAnUnsentRecordIntoAnotherYearMovesItBetweenFil
     insert(rgm2016, production(day(5, 1, 2016), 900, 950));
     const MovementRecord selected = ReadMovements(rgm)[1];
 
-    const MovementRecord stored =
-        ModifyUnsentMovement(rgm, selected, rgm2016, production(day(4, 1, 2016), 300, 400), op);
-    EXPECT_EQ(stored.RegistrationNumber, 2);
-    EXPECT_EQ(stored.RecordNumber, 2);
+    const auto stored = ModifyUnsentMovement(rgm, selected, rgm2016, production(day(4, 1, 2016), 300, 400), op);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->RegistrationNumber, 2);
+    EXPECT_EQ(stored->RecordNumber, 2);
     EXPECT_EQ(recordNumbers(ReadMovements(rgm)), (std::vector<qint32>{1}));
     EXPECT_EQ(meters(ReadMovements(rgm2016)), (std::vector<std::pair<qint32, qint32>>{{300, 400}, {900, 950}}));
     EXPECT_FALSE(markerLeft(rgm));
     EXPECT_FALSE(markerLeft(rgm2016));
+}
+
+TEST_F(MovementFileTest, ModifyingAnUnsentRecordChangedMeanwhileWritesNothing)
+{
+    const QString rgm2016 = folder.folders().yearFile(2016, QStringLiteral("RGM"));
+    // What another workstation did between the listing and the confirmation.
+    struct Case {
+        const char *name;
+        std::function<void(const MovementRecord &chosen)> meanwhile;
+    };
+    const Case cases[] = {
+        {"sent", [this](const MovementRecord &chosen) { markSent(rgm, {chosen.RecordNumber}); }},
+        {"deleted", [this](const MovementRecord &chosen) { DeleteMovement(rgm, chosen.RecordNumber, op); }},
+        {"deleted, its number taken by a new record",
+         [this](const MovementRecord &chosen) {
+             DeleteMovement(rgm, chosen.RecordNumber, op);
+             insert(rgm, production(day(25), 700, 800));
+             ASSERT_EQ(ReadMovements(rgm).back().RecordNumber, chosen.RecordNumber);
+         }},
+        {"modified", [this](const MovementRecord &chosen) {
+             ASSERT_TRUE(ModifyUnsentMovement(rgm, chosen, rgm, production(day(11), 200, 310), op));
+         }},
+    };
+    for (const Case &c : cases) {
+        for (const QString &target : {rgm, rgm2016}) {
+            SCOPED_TRACE(std::string(c.name) + (target == rgm ? " (same year)" : " (to 2016)"));
+            QFile::remove(rgm);
+            QFile::remove(rgm2016);
+            insert(rgm, production(day(10), 100, 200));
+            insert(rgm, production(day(11), 200, 300));
+            const MovementRecord chosen = ReadMovements(rgm).back();
+            c.meanwhile(chosen);
+            const QByteArray before = TempProgramFolder::readBytes(rgm);
+
+            const double date = target == rgm ? day(12) : day(4, 1, 2016);
+            EXPECT_FALSE(ModifyUnsentMovement(rgm, chosen, target, production(date, 300, 400), op));
+            EXPECT_EQ(TempProgramFolder::readBytes(rgm), before);
+            EXPECT_TRUE(ReadMovements(rgm2016).empty());
+            EXPECT_FALSE(markerLeft(rgm));
+            EXPECT_FALSE(markerLeft(rgm2016));
+        }
+    }
 }
 
 // --- reading ----------------------------------------------------------------------------------
@@ -627,7 +670,7 @@ std::vector<WritingOperation> writingOperations()
          }},
         {"modify unsent",
          [](const QString &path, Operator &op) {
-             ModifyUnsentMovement(path, ReadMovements(path).front(), path, production(day(21), 6, 7), op);
+             ModifyUnsentMovement(path, ReadMovements(path).back(), path, production(day(21), 6, 7), op);
          }},
     };
 }
@@ -640,6 +683,7 @@ TEST_F(MovementFileTest, EveryWriteWaitsForAMarkerLeftOnDisk)
         SCOPED_TRACE(operation.name);
         QFile::remove(rgm);
         insert(rgm, production(day(10), 1, 2));
+        insert(rgm, production(day(11), 2, 3));
         markSent(rgm, {1});
         const QByteArray before = TempProgramFolder::readBytes(rgm);
 

@@ -542,6 +542,29 @@ TEST_F(ProductionScreenTest, AModifyUnsentRecordCanBeConfirmedAsItIs)
     EXPECT_EQ(records[1].RecordNumber, 2);
 }
 
+TEST_F(ProductionScreenTest, AModifyUnsentRecordReplacedMeanwhileOnAnotherWorkstationIsKept)
+{
+    b.writeRecords(b.rgm(), {
+        bench::registerRecord(1, 1, day(1), u"114", 100, 200),
+        bench::registerRecord(2, 2, day(2), u"114", 200, 300),
+    });
+    b.chooseRecord(stored()[1], true, false, false);
+    open();
+    tab();
+    retype(u"2bis"_s);
+
+    // Meanwhile another workstation cancels record 2 and enters a new brew, which takes number 2.
+    ASSERT_TRUE(DeleteMovement(b.rgm(), 2, b.op));
+    ASSERT_EQ(InsertMovement(b.rgm(), bench::registerRecord(0, 0, day(3), u"114", 300, 400), nullptr, b.op)
+                  .RecordNumber,
+              2);
+    const QByteArray before = TempProgramFolder::readBytes(b.rgm());
+
+    confirm();
+    EXPECT_EQ(b.op.texts(), QStringList{production_messages::SelectedRecordChanged});
+    EXPECT_EQ(TempProgramFolder::readBytes(b.rgm()), before) << "the other workstation's brew is kept";
+}
+
 TEST_F(ProductionScreenTest, RectifyCancelWritesOnlyTheMarkTheNoteAndTheCancellationCopy)
 {
     MovementRecord sent = bench::registerRecord(1, 1, day(10), u"114", 1000, 2000);

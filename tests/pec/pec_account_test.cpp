@@ -193,3 +193,28 @@ TEST(PecAccountChecksTest, AccountScreenNeededWithoutAccountOrRecipients)
     account.recipients = QStringLiteral("nessuno");
     EXPECT_TRUE(pecAccountNeedsSetup(account));
 }
+
+TEST_F(PecAccountTest, AnAccountWhoseKeyIsMissingKeepsItsPasswordUntilRetyped)
+{
+    sampleAccount().save(folder.folders());
+    const QByteArray saved = TempProgramFolder::readBytes(path);
+    ASSERT_TRUE(QFile::remove(folder.folders().generalDataFile(SecretBox::keyFileName())));
+
+    auto loaded = PecAccount::load(folder.folders());
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->passwordUnreadable);
+    EXPECT_NE(loaded->password, sampleAccount().password);
+    // Saved unchanged (a new signature chosen, say): the stored password stays as it was.
+    loaded->save(folder.folders());
+    EXPECT_EQ(TempProgramFolder::readBytes(path), saved);
+
+    // Typed again: protected with a new key, since no other protected password exists.
+    PecAccount retyped = *loaded;
+    retyped.passwordUnreadable = false;
+    retyped.password = QStringLiteral("nuova");
+    retyped.save(folder.folders());
+    const auto again = PecAccount::load(folder.folders());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->passwordUnreadable);
+    EXPECT_EQ(again->password, u"nuova");
+}

@@ -155,7 +155,9 @@ TEST(SmtpEndpointTest, PortAndSecurityFollowTheAccount)
             SCOPED_TRACE(c.port);
             EXPECT_EQ(endpoint.host, u"smtps.pec.example.it");
             EXPECT_EQ(endpoint.port, c.port);
-            EXPECT_EQ(endpoint.security, c.security);
+            // With authentication the password travels only over TLS, whatever the SSL box says.
+            const Security tlsAnyway = c.port == 465 ? Security::ImplicitTls : Security::StartTls;
+            EXPECT_EQ(endpoint.security, authentication ? tlsAnyway : c.security);
             EXPECT_EQ(endpoint.authenticate, authentication);
             EXPECT_EQ(endpoint.user, Sender);
             EXPECT_EQ(endpoint.password, u"segreto");
@@ -294,6 +296,31 @@ TEST_F(SmtpSenderTest, AuthenticatesOnlyWithTheRightPassword)
         }
         server.reset();
     }
+}
+
+TEST_F(SmtpSenderTest, CredentialsNeverTravelOverAPlainConnection)
+{
+    const QString right = QStringLiteral("Pàssw0rd!");
+    // A server that would take AUTH in clear and offers no STARTTLS: nothing is sent to it.
+    startServer({.mode = Mode::Plain, .user = Sender, .password = right, .mechanisms = {QStringLiteral("PLAIN")}});
+    smtp::Endpoint clear = endpoint(Security::None);
+    clear.authenticate = true;
+    clear.user = Sender;
+    clear.password = right;
+    const smtp::Result refused = smtp::send(clear, message());
+    EXPECT_FALSE(refused.sent);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_TRUE(server->received().empty());
+    server.reset();
+
+    // A server that offers STARTTLS: the same endpoint upgrades before it authenticates.
+    startServer({.mode = Mode::StartTls, .user = Sender, .password = right, .mechanisms = {QStringLiteral("PLAIN")}});
+    const smtp::Result sent = smtp::send(clear, message());
+    ASSERT_TRUE(sent.sent) << sent.error.toStdString();
+    const auto mails = server->received();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].tls);
+    EXPECT_TRUE(mails[0].authenticated);
 }
 
 TEST_F(SmtpSenderTest, UntrustedServersAreRefused)

@@ -34,31 +34,6 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-std::optional<TestCertificate> TestCertificate::create(const QString &folder, const QString &name, QString *error)
-{
-    const QDir dir(folder);
-    TestCertificate certificate{dir.absoluteFilePath(name + QStringLiteral(".crt")),
-                                dir.absoluteFilePath(name + QStringLiteral(".key"))};
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                   u"/CN=VELARDO test " + name, QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), certificate.keyFile,
-                   QStringLiteral("-out"), certificate.certificateFile});
-    if (!openssl.waitForFinished(StartMilliseconds) || openssl.exitStatus() != QProcess::NormalExit
-        || openssl.exitCode() != 0) {
-        if (error)
-            *error = u"openssl failed: " + QString::fromLocal8Bit(openssl.readAll()) + openssl.errorString();
-        openssl.kill();
-        openssl.waitForFinished(StopMilliseconds);
-        return std::nullopt;
-    }
-    return certificate;
-}
-
 SmtpTestServer::SmtpTestServer(QString folder, Options options)
     : m_folder(std::move(folder)), m_options(std::move(options))
 {
@@ -87,8 +62,8 @@ bool SmtpTestServer::start(QString *error)
 
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The system interpreter, which has python3-aiosmtpd.
-    m_process->start(QStringLiteral("/usr/bin/python3"), arguments);
+    // The interpreter CMake found, which has aiosmtpd (python3-aiosmtpd on Debian).
+    m_process->start(QStringLiteral(VELARDO_PYTHON), arguments);
 
     const QDeadlineTimer deadline(StartMilliseconds);
     QByteArray output;

@@ -4,6 +4,8 @@
 // stopped when the object goes. Waits are bounded: a server that does not come up fails the
 // test instead of hanging it.
 
+#include "support/test_certificate.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -13,15 +15,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// A self-signed certificate for 127.0.0.1 made with the openssl command line.
-struct TestCertificate {
-    QString certificateFile;
-    QString keyFile;
-
-    // nullopt (and `error` filled) when openssl fails.
-    static std::optional<TestCertificate> create(const QString &folder, const QString &name, QString *error);
-};
 
 // One message as the server received it.
 struct ReceivedMail {

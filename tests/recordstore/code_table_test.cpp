@@ -2,6 +2,8 @@
 #include "recordstore/code_table.h"
 #include "recordstore/dates.h"
 #include "recordstore/record_file.h"
+#include "recordstore/io_error.h"
+#include "support/faulty_file_system.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
 
@@ -249,6 +251,57 @@ TEST_F(CodeTableTest, DeleteByCodeRemovesOnlyThatRowAndAnUnknownCodeChangesNothi
     table.deleteByCode(2, op);
     EXPECT_EQ(keysOf(table), (QStringList{u"A"_s, u"C"_s}));
     EXPECT_EQ(codesOf(table), (std::vector<qint32>{1, 3}));
+}
+
+TEST_F(CodeTableTest, ModifyingARowIsOneRewriteUnderOneLock)
+{
+    FaultyFileSystem fs;
+    const CodeTable table(folder.folders(), QStringLiteral("MATPRIME"), fs);
+    for (const char16_t *key : {u"A", u"B", u"C"})
+        table.insertInOrder(row(QString::fromUtf16(key)), op);
+    const TableRecord loaded = table.rows()[0];
+
+    // One rewrite: a modification made of a delete and an insert loses the row when the
+    // second write fails.
+    fs.replaces = 0;
+    const auto code = table.replaceRow(loaded, row(QStringLiteral("D")), op);
+    EXPECT_EQ(fs.replaces, 1);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 4);
+    EXPECT_EQ(keysOf(table), (QStringList{u"B"_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(codesOf(table), (std::vector<qint32>{2, 3, 4}));
+
+    // A failing rewrite leaves the table as it was: the row is still there.
+    const QByteArray before = TempProgramFolder::readBytes(table.tablePath());
+    fs.failingReplaces = 1;
+    fs.replaceError = OsError{QStringLiteral("Input/output error"), false};
+    EXPECT_THROW(table.replaceRow(table.rows()[0], row(QStringLiteral("E")), op), IoError);
+    EXPECT_EQ(TempProgramFolder::readBytes(table.tablePath()), before);
+    EXPECT_FALSE(QFile::exists(table.tablePath() + u'$'));
+}
+
+TEST_F(CodeTableTest, ARowChangedOrDeletedMeanwhileIsNotReplaced)
+{
+    const CodeTable table(folder.folders(), QStringLiteral("MATPRIME"));
+    for (const char16_t *key : {u"A", u"B"})
+        table.insertInOrder(row(QString::fromUtf16(key)), op);
+    const TableRecord loadedA = table.rows()[0];
+    const TableRecord loadedB = table.rows()[1];
+
+    // Another workstation modified A (it got a new code) and deleted B.
+    ASSERT_TRUE(table.replaceRow(loadedA, row(QStringLiteral("A"), QStringLiteral("altro")), op));
+    table.deleteByCode(loadedB.Code, op);
+    const QByteArray before = TempProgramFolder::readBytes(table.tablePath());
+
+    for (const TableRecord &stale : {loadedA, loadedB}) {
+        EXPECT_FALSE(table.replaceRow(stale, row(QStringLiteral("Z")), op));
+        EXPECT_EQ(TempProgramFolder::readBytes(table.tablePath()), before);
+    }
+    // Same code, other content: refused as well.
+    TableRecord changed = table.rows()[0];
+    changed.Text[1] = QStringLiteral("come lo ricordavo");
+    EXPECT_FALSE(table.replaceRow(changed, row(QStringLiteral("Z")), op));
+    EXPECT_EQ(TempProgramFolder::readBytes(table.tablePath()), before);
 }
 
 TEST_F(CodeTableTest, InsertAndDeleteWaitForAnotherWorkstationsLock)

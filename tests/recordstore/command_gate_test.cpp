@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -386,6 +388,8 @@ TEST_F(CleanFoldersTest, GuardDeletesNothingForADoubtfulUserCodeOrFolder)
     }
 }
 
+// Folder rights that forbid deleting are a POSIX notion.
+#ifdef Q_OS_UNIX
 TEST_F(CleanFoldersTest, AFileThatCannotBeDeletedStopsWithoutSummary)
 {
     if (geteuid() == 0)
@@ -396,3 +400,4 @@ TEST_F(CleanFoldersTest, AFileThatCannotBeDeletedStopsWithoutSummary)
     EXPECT_TRUE(op.messages().empty());
     EXPECT_EQ(left(signedFolder), (QStringList{u"ABCD_CARTELLA"_s, u"WXYZ0315.C01.p7m"_s})); // FIRMATI went first
 }
+#endif

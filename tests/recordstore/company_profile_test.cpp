@@ -5,6 +5,7 @@
 #include "recordstore/secret_box.h"
 #include "support/temp_program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -228,7 +229,22 @@ TEST(SecretBoxTest, ClearTextIsReturnedAsItIs)
     EXPECT_FALSE(QFile::exists(folder.folders().generalDataFile(SecretBox::keyFileName())));
 }
 
-TEST(SecretBoxTest, KeyIsCreatedOnceOwnerOnlyAndAWrongOrMissingKeyRevealsNothing)
+namespace {
+
+// The error a protected value gives when it cannot be read, or "" when it reads.
+QString unreadable(const SecretBox &box, const QString &stored)
+{
+    try {
+        box.reveal(stored);
+    } catch (const SecretUnreadable &error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(SecretBoxTest, KeyIsCreatedOnceAndAWrongOrMissingKeyIsAnErrorNamingTheKeyFile)
 {
     TempProgramFolder folder;
     const SecretBox box(folder.folders());
@@ -237,28 +253,89 @@ TEST(SecretBoxTest, KeyIsCreatedOnceOwnerOnlyAndAWrongOrMissingKeyRevealsNothing
 
     const QByteArray key = TempProgramFolder::readBytes(keyPath);
     EXPECT_EQ(key.size(), 32);
-    EXPECT_EQ(QFileInfo(keyPath).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther
-                                                  | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
     box.protect(u"altra"_s);
     EXPECT_EQ(TempProgramFolder::readBytes(keyPath), key); // reused, not replaced
 
     // Another instance on the same folder (another workstation) reads it back.
     EXPECT_EQ(SecretBox(folder.folders()).reveal(stored), u"Segreta1");
 
-    // A changed character of the stored value: nothing rather than a wrong password.
+    const QString message = box.unreadableMessage();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(keyPath)));
+    EXPECT_TRUE(message.contains(u"DIGITARE DI NUOVO LA PASSWORD"));
+
+    // A changed character of the stored value: an error rather than a wrong password.
     QString tampered = stored;
     tampered[10] = tampered[10] == u'A' ? u'B' : u'A';
-    EXPECT_EQ(box.reveal(tampered), QString());
+    EXPECT_EQ(unreadable(box, tampered), message);
 
     QByteArray otherKey = key;
     otherKey[0] = char(otherKey[0] ^ 0x55);
     TempProgramFolder::writeBytes(keyPath, otherKey);
-    EXPECT_EQ(box.reveal(stored), QString());
+    EXPECT_EQ(unreadable(box, stored), message);
 
     QFile::remove(keyPath);
-    EXPECT_EQ(box.reveal(stored), QString());
+    EXPECT_EQ(unreadable(box, stored), message);
 }
+
+TEST_F(CompanyProfileTest, AMissingKeyNeverLosesTheProtectedPasswords)
+{
+    saveCompanyProfile(folders, sampleCompany());
+    const QByteArray saved = profileBytes();
+    const QString keyPath = folders.generalDataFile(SecretBox::keyFileName());
+    ASSERT_TRUE(QFile::remove(keyPath)); // the share did not bring it, or it was not copied
+
+    // Loaded: the password cannot be read and says so; saved unchanged: the file keeps it as it was.
+    const CompanyRecord loaded = loadCompanyProfile(folders);
+    EXPECT_TRUE(passwordUnreadable(loaded));
+    saveCompanyProfile(folders, loaded);
+    EXPECT_EQ(profileBytes(), saved);
+    EXPECT_FALSE(QFile::exists(keyPath));
+
+    // Another password (the mail account's) cannot make a new key while this one exists: the
+    // old key may still come back and this password with it.
+    const SecretBox box(folders);
+    try {
+        box.protect(u"posta"_s, folders.generalDataFile(u"ACCOUNT_PEC.DAT"_s));
+        FAIL() << "a new key was made";
+    } catch (const SecretUnreadable &error) {
+        EXPECT_EQ(error.message(), box.unreadableMessage());
+    }
+    EXPECT_FALSE(QFile::exists(keyPath));
+    EXPECT_EQ(profileBytes(), saved);
+
+    // The operator types the password again: the only protected value is the one replaced, so a
+    // new key is made and the new password reads back.
+    CompanyRecord retyped = loaded;
+    retyped.TelematicPassword = u"Nuova!2025"_s;
+    saveCompanyProfile(folders, retyped);
+    EXPECT_TRUE(QFile::exists(keyPath));
+    EXPECT_EQ(loadCompanyProfile(folders).TelematicPassword, u"Nuova!2025");
+}
+
+TEST_F(CompanyProfileTest, ANewPasswordIsProtectedWhateverItLooksLike)
+{
+    // Typed by the operator, it happens to look like a protected value.
+    const QString lookalike = u"{V1}QUJDREVGR0hJSktM"_s;
+    ASSERT_TRUE(SecretBox::isProtected(lookalike));
+    CompanyRecord record = sampleCompany();
+    record.TelematicPassword = lookalike;
+    saveCompanyProfile(folders, record);
+    EXPECT_NE(storedPassword(), lookalike);
+    EXPECT_EQ(loadCompanyProfile(folders).TelematicPassword, lookalike);
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(CompanyProfileTest, TheKeyFileHasTheRightsOfTheDataFilesBesideIt)
+{
+    saveCompanyProfile(folders, layout::trimmed(CompanyRecord::blank()));
+    const auto rights = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(profilePath, rights));
+    saveCompanyProfile(folders, sampleCompany());
+    EXPECT_EQ(QFile::permissions(folders.generalDataFile(SecretBox::keyFileName())), rights);
+    EXPECT_EQ(QFile::permissions(profilePath), rights) << "the rewrite keeps the profile's rights";
+}
+#endif
 
 TEST_F(CompanyProfileTest, PasswordTooLongToProtectIsKeptClearRatherThanCut)
 {

@@ -1,5 +1,6 @@
 #include "recordstore/io_error.h"
 #include "recordstore/lock_file.h"
+#include "support/faulty_file_system.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
 
@@ -90,4 +91,33 @@ TEST_F(LockFileTest, IsReleasedWhenTheGuardedOperationFails)
     } catch (const IoError &) {
     }
     EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(LockFileTest, AMarkerReleasedBetweenTheCreateAndTheLookIsTakenAtOnce)
+{
+    // Another workstation held the file when the create ran and released it before we looked:
+    // the lock is simply taken, with no message and no error.
+    FaultyFileSystem fs;
+    fs.failingCreates = 1;
+    fs.createError = OsError{QStringLiteral("File exists"), false};
+    {
+        LockFile lock(dataFile, op, fs);
+        EXPECT_TRUE(QFile::exists(marker));
+    }
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(op.messages().empty());
+}
+
+TEST_F(LockFileTest, AMarkerThatCannotBeCreatedIsAnErrorWithTheSystemsText)
+{
+    FaultyFileSystem fs;
+    fs.failingCreates = -1;
+    fs.createError = OsError{QStringLiteral("Permission denied"), false};
+    try {
+        LockFile lock(dataFile, op, fs);
+        FAIL() << "the lock was taken";
+    } catch (const IoError &error) {
+        EXPECT_TRUE(error.message().endsWith(u": Permission denied")) << error.message().toStdString();
+    }
+    EXPECT_TRUE(op.messages().empty());
 }

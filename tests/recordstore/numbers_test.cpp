@@ -257,9 +257,17 @@ TEST(CompactDate, WritesYearMonthDay)
     EXPECT_EQ(CompactDate(dates::fromDate(QDate(2024, 2, 29)) + 0.99), u"20240229");
 }
 
+TEST(CompactDate, DayZeroIsTheThirtiethOfDecember1899)
+{
+    // A date never set (0) is still a day: the flows write it as such.
+    EXPECT_EQ(CompactDate(0.0), u"18991230");
+    EXPECT_EQ(CompactDate(0.5), u"18991230");
+    EXPECT_EQ(CompactDate(-1.0), u"18991229");
+}
+
 TEST(CompactDate, GivesZerosWhenThereIsNoDate)
 {
-    for (const double value : {0.0, 1e9, -1e9, std::nan("")})
+    for (const double value : {1e9, -1e9, std::nan(""), std::numeric_limits<double>::infinity()})
         EXPECT_EQ(CompactDate(value), u"00000000") << value;
 }
 

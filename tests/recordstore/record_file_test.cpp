@@ -1,5 +1,7 @@
+#include "recordstore/file_replace.h"
 #include "recordstore/io_error.h"
 #include "recordstore/record_file.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -7,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
+#endif
 
 namespace {
+
+#ifdef Q_OS_UNIX
 
 // Makes every write past `bytes` fail, as a full disk would, for as long as it lives.
 class FileSizeLimit {
@@ -34,6 +42,7 @@ private:
     rlimit m_saved{};
     void (*m_oldHandler)(int);
 };
+#endif
 
 // A small record with every kind of field and a gap, enough to show the conventions.
 struct SampleRecord {
@@ -146,7 +155,151 @@ TEST_F(RecordFileTest, InsertsAndRemovesKeepingTheOrder)
     EXPECT_EQ(codes(file.readAll()), (std::vector<qint32>{9, 2, 3}));
 }
 
-TEST_F(RecordFileTest, AFailedRewriteLeavesTheOldContent)
+TEST_F(RecordFileTest, KeepsTheBytesOfRecordsItDidNotChange)
+{
+    // Records as an older installation left them: odd gap bytes, a short length byte with
+    // leftovers after the text, a length byte larger than the field.
+    auto oldRecord = [](qint32 code, char gap, QByteArray text) {
+        QByteArray bytes = layout::toBytes(sample(code, {}));
+        bytes.replace(4, 6, text);
+        bytes.replace(10, 6, QByteArray(6, gap));
+        return bytes;
+    };
+    const QByteArray first = oldRecord(1, '\xAB', QByteArray("\x02" "ABxyz"));
+    const QByteArray second = oldRecord(2, '\x01', QByteArray("\x09" "CDEFG"));
+    const QByteArray third = oldRecord(3, '\x7F', QByteArray("\x00" "     ", 6));
+    TempProgramFolder::writeBytes(path, QByteArray(first + second + third));
+
+    file.rewriteAt(1, sample(20, QStringLiteral("NEW")));
+    EXPECT_EQ(TempProgramFolder::readBytes(path).toHex(' '),
+              QByteArray(first + layout::toBytes(sample(20, QStringLiteral("NEW"))) + third).toHex(' '));
+
+    file.insertAt(0, sample(0, QStringLiteral("Z")));
+    file.removeAt(2);
+    EXPECT_EQ(TempProgramFolder::readBytes(path).toHex(' '),
+              QByteArray(layout::toBytes(sample(0, QStringLiteral("Z"))) + first + third).toHex(' '));
+
+    // Read, trimmed and written back unchanged: nothing moves.
+    std::vector<SampleRecord> records = file.readAll();
+    for (SampleRecord &r : records)
+        r = layout::trimmed(r);
+    file.writeAll(records);
+    EXPECT_EQ(TempProgramFolder::readBytes(path).toHex(' '),
+              QByteArray(layout::toBytes(sample(0, QStringLiteral("Z"))) + first + third).toHex(' '));
+}
+
+namespace {
+
+class ReplaceTest : public RecordFileTest {
+protected:
+    FaultyFileSystem fs;
+    QByteArray before;
+
+    void SetUp() override
+    {
+        file.writeAll({sample(1, QStringLiteral("OLD")), sample(2, QStringLiteral("OLD"))});
+        before = TempProgramFolder::readBytes(path);
+    }
+
+    void rewrite()
+    {
+        RecordFile(path, SampleRecord::Size, fs).writeAll({layout::toBytes(sample(9, QStringLiteral("NEW")))});
+    }
+
+    QString failureOf()
+    {
+        try {
+            rewrite();
+        } catch (const IoError &error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    QStringList filesInFolder() const { return QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files); }
+};
+
+OsError osError(const char *text, bool sharingViolation = false)
+{
+    return OsError{QString::fromLatin1(text), sharingViolation};
+}
+
+} // namespace
+
+TEST_F(ReplaceTest, EveryFailureKeepsTheOldFileAndTellsTheSystemsText)
+{
+    struct Case {
+        const char *stage;
+        const char *text;
+        std::function<void(FaultyFileSystem &, const OsError &)> inject;
+    };
+    const Case cases[] = {
+        {"create", "Permission denied", [](FaultyFileSystem &f, const OsError &e) {
+             f.failingCreates = 1;
+             f.createError = e;
+         }},
+        {"write", "No space left on device", [](FaultyFileSystem &f, const OsError &e) { f.writeError = e; }},
+        {"sync", "Input/output error", [](FaultyFileSystem &f, const OsError &e) { f.syncError = e; }},
+        {"close", "Stale file handle", [](FaultyFileSystem &f, const OsError &e) { f.closeError = e; }},
+        {"replace", "Read-only file system", [](FaultyFileSystem &f, const OsError &e) {
+             f.failingReplaces = 1;
+             f.replaceError = e;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stage);
+        fs = FaultyFileSystem();
+        c.inject(fs, osError(c.text));
+        const QString message = failureOf();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(QFileInfo(path).absolutePath()))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(u": " + QString::fromLatin1(c.text))) << message.toStdString();
+        EXPECT_EQ(TempProgramFolder::readBytes(path), before);
+        EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("SAMPLE.DAT")});
+        EXPECT_LE(fs.replaces, 1); // a hard failure is not tried again
+    }
+}
+
+TEST_F(ReplaceTest, ASharingViolationIsTriedAgainForABoundedTime)
+{
+    // Another workstation reads the file for a moment: the replace goes through on the fourth try.
+    fs.failingReplaces = 3;
+    fs.replaceError = osError("The process cannot access the file because it is being used by another process.", true);
+    rewrite();
+    EXPECT_EQ(fs.replaces, 4);
+    EXPECT_EQ(fs.pauses, 3);
+    EXPECT_EQ(TempProgramFolder::readBytes(path), layout::toBytes(sample(9, QStringLiteral("NEW"))));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("SAMPLE.DAT")});
+
+    // A reader that never lets go: the replace gives up with the system's text, the old file stays.
+    fs = FaultyFileSystem();
+    fs.failingReplaces = -1;
+    fs.replaceError = osError("The process cannot access the file because it is being used by another process.", true);
+    const QByteArray current = TempProgramFolder::readBytes(path);
+    const QString message = failureOf();
+    EXPECT_TRUE(message.endsWith(u": " + fs.replaceError.text)) << message.toStdString();
+    EXPECT_EQ(fs.replaces, file_replace::ReplaceTries);
+    EXPECT_EQ(fs.pauses, file_replace::ReplaceTries - 1);
+    EXPECT_EQ(TempProgramFolder::readBytes(path), current);
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("SAMPLE.DAT")});
+}
+
+TEST_F(ReplaceTest, AFailedFolderSyncIsReportedAfterTheReplace)
+{
+    fs.syncFolderError = osError("Input/output error");
+    EXPECT_TRUE(failureOf().endsWith(u": Input/output error"));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("SAMPLE.DAT")});
+}
+
+TEST(ReplaceTemporaryName, IsRecognisedAndNothingElse)
+{
+    EXPECT_TRUE(file_replace::isTemporaryName(file_replace::temporaryName(QStringLiteral("2015.RGM"), 0xabc)));
+    EXPECT_EQ(file_replace::temporaryName(QStringLiteral("2015.RGM"), 0xabc), u"2015.RGM.~00000abc.tmp");
+    for (const char *name : {"2015.RGM", "2015.RGM$", "2015.RGM.tmp", ".~00000abc.tmp", "NOTE.~0000abc.tmp"})
+        EXPECT_FALSE(file_replace::isTemporaryName(QString::fromLatin1(name))) << name;
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(RecordFileTest, AFullDiskLeavesTheOldContentAndSaysWhy)
 {
     std::vector<SampleRecord> records;
     for (int i = 1; i <= 100; ++i)
@@ -154,12 +307,29 @@ TEST_F(RecordFileTest, AFailedRewriteLeavesTheOldContent)
     file.writeAll(records);
     const QByteArray before = TempProgramFolder::readBytes(path);
 
-    // The disk "fills up" half-way through the rewrite: the write fails, the file keeps
-    // its old content and no temporary file is left beside it.
+    // The disk "fills up" half-way through the rewrite: the write fails with the system's
+    // text, the file keeps its old content and no temporary file is left beside it.
+    QString message;
     {
         FileSizeLimit limit(before.size() / 2);
-        EXPECT_THROW(file.insertAt(0, sample(0, QStringLiteral("NEW"))), IoError);
+        try {
+            file.insertAt(0, sample(0, QStringLiteral("NEW")));
+        } catch (const IoError &error) {
+            message = error.message();
+        }
     }
+    EXPECT_TRUE(message.endsWith(u": " + QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
     EXPECT_EQ(TempProgramFolder::readBytes(path), before);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("SAMPLE.DAT")});
 }
+
+TEST_F(RecordFileTest, ARewriteKeepsTheFilesAccessRights)
+{
+    file.writeAll({sample(1, {})});
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    file.rewriteAt(0, sample(2, {}));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+#endif

@@ -2,9 +2,11 @@
 #include "recordstore/company_record.h"
 #include "recordstore/dates.h"
 #include "recordstore/record_file.h"
+#include "recordstore/secret_box.h"
 #include "recordstore/table_record.h"
 #include "support/temp_program_folder.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -108,6 +110,25 @@ TEST_F(ToolTest, DumpMasksPasswords)
     EXPECT_EQ(line[u"Text[1]"].toString(), QStringLiteral("birrificio@pec.it"));
 }
 
+TEST_F(ToolTest, DumpMasksEveryProtectedPasswordWhateverTheFile)
+{
+    // A protected password copied into a table (a configuration made by hand, a backup renamed
+    // .CFG): the layout does not say it is a password, its form does.
+    const QString protectedForm = SecretBox(folder.folders()).protect(QStringLiteral("segreta"));
+    TableRecord row = TableRecord::blank();
+    row.Text[0] = QStringLiteral("ACCOUNT");
+    row.Text[4] = protectedForm;
+    const QString copy = folder.folders().generalDataFile(QStringLiteral("COPIA.CFG"));
+    TypedRecordFile<TableRecord>(copy).writeAll({row});
+
+    const ToolRun run = runTool({QStringLiteral("dump"), copy});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.out.contains(protectedForm.mid(4, 12)));
+    const auto line = jsonLines(run.out)[0];
+    EXPECT_EQ(line[u"Text[4]"].toString(), QStringLiteral("***"));
+    EXPECT_EQ(line[u"Text[0]"].toString(), QStringLiteral("ACCOUNT"));
+}
+
 TEST_F(ToolTest, DumpRefusesUnknownAndMissingFiles)
 {
     const QString other = folder.path(QStringLiteral("NOTE.TXT"));
@@ -124,7 +145,9 @@ TEST_F(ToolTest, CheckPassesASoundFolder)
     TypedRecordFile<MovementRecord>(rgm).writeAll({production(1, QStringLiteral("A")), production(2, QStringLiteral("B"))});
     const ToolRun run = runTool({QStringLiteral("check"), folder.path(QString())});
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
-    EXPECT_TRUE(run.out.isEmpty());
+    // One closing line says what was looked at and that nothing was found.
+    EXPECT_EQ(run.out, u"checked 1 data file in " + QDir::toNativeSeparators(QDir(folder.path(QString())).absolutePath())
+                           + u": nothing found\n");
 }
 
 TEST_F(ToolTest, CheckReportsTruncatedFilesDuplicateNumbersAndLockMarkers)
@@ -136,10 +159,16 @@ TEST_F(ToolTest, CheckReportsTruncatedFilesDuplicateNumbersAndLockMarkers)
     TempProgramFolder::writeBytes(der, truncated);
     TempProgramFolder::writeBytes(folder.folders().yearFile(2016, QStringLiteral("MPR$")), {});
 
+    // A rewrite stopped between writing its temporary file and putting it in place.
+    TempProgramFolder::writeBytes(folder.path(QStringLiteral("REGISTRI/2015.RGM.~0badcafe.tmp")), "half");
+
     const ToolRun run = runTool({QStringLiteral("check"), folder.path(QString())});
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    ASSERT_EQ(lines.size(), 5) << run.out.toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("REGISTRI/2015.RGM.~0badcafe.tmp: temporary file of an interrupted rewrite (the data file beside it is whole)")));
+    EXPECT_TRUE(lines.back().endsWith(u": 4 findings")) << lines.back().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("REGISTRI/2015.DER: size 692 is not a multiple of the MovementRecord size 592 (100 trailing bytes)")));
     EXPECT_TRUE(lines.contains(QStringLiteral("REGISTRI/2015.RGM: RecordNumber 7 appears 2 times")));
     EXPECT_TRUE(lines.contains(QStringLiteral("REGISTRI/2016.MPR$: lock marker left on disk")));
