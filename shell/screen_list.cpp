@@ -30,28 +30,34 @@
 #include "telematic/UTELEMATICO.h"
 #include "telematic/UVERIFICA_FLUSSO.h"
 
-// One line per finished screen; a command whose screens are all listed here is enabled.
+#include <memory>
+
 namespace {
 
 // The flow screen hands its flow to the transmission screen, which it opens modally; both are
 // built at the first opening and kept for the rest of the run.
-void openFlowScreen(AppContext &context, QWidget *parent)
+ScreenRegistry::Opener flowScreenOpener()
 {
-    static QPointer<TFCREAFIRMAINVIAREGISTRO> flowScreen;
-    static QPointer<TFTELEMATICO> transmission;
-    if (!flowScreen) {
-        flowScreen = new TFCREAFIRMAINVIAREGISTRO(context, parent);
-        flowScreen->setTransmissionOpener([&context] {
-            if (!transmission)
-                transmission = new TFTELEMATICO(context, flowScreen);
-            transmission->exec();
-        });
-    }
-    flowScreen->exec();
+    struct Screens {
+        QPointer<TFCREAFIRMAINVIAREGISTRO> flow;
+        QPointer<TFTELEMATICO> transmission;
+    };
+    return [screens = std::make_shared<Screens>()](AppContext &context, QWidget *parent) {
+        if (!screens->flow) {
+            screens->flow = new TFCREAFIRMAINVIAREGISTRO(context, parent);
+            screens->flow->setTransmissionOpener([screens, &context] {
+                if (!screens->transmission)
+                    screens->transmission = new TFTELEMATICO(context, screens->flow);
+                screens->transmission->exec();
+            });
+        }
+        screens->flow->exec();
+    };
 }
 
 } // namespace
 
+// One line per finished screen; a command whose screens are all listed here is enabled.
 void registerBuiltScreens(ScreenRegistry &registry)
 {
     registry.addScreen<TFINFO>(ScreenId::FINFO);
@@ -79,7 +85,7 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFPREVENTIVA>(ScreenId::FPREVENTIVA);
     registry.addScreen<TFINVIA_PEC>(ScreenId::FINVIA_PEC);
     registry.addScreen<TFACCOUNT_PEC>(ScreenId::FACCOUNT_PEC);
-    registry.add(ScreenId::FCREAFIRMAINVIAREGISTRO, openFlowScreen);
+    registry.add(ScreenId::FCREAFIRMAINVIAREGISTRO, flowScreenOpener());
     registry.addScreen<TFCANCFLUSSO>(ScreenId::FCANCFLUSSO);
     registry.addScreen<TFCANCELLA_FILE_FIRMA>(ScreenId::FCANCELLA_FILE_FIRMA);
     registry.addScreen<TFVERIFICA_FLUSSO>(ScreenId::FVERIFICA_FLUSSO);
