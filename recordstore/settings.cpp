@@ -9,6 +9,42 @@ QString Settings::telematicHost() const
     return text(QStringLiteral("Telematico/Host"), QStringLiteral("telematico.agenziadogane.it"));
 }
 
+QString Settings::serviceRealHost() const
+{
+    return text(QStringLiteral("WebService/HostReale"), QStringLiteral("telematico.agenziadogane.it"));
+}
+
+QString Settings::serviceTestHost() const
+{
+    return text(QStringLiteral("WebService/HostProva"), QStringLiteral("telematicoprova.agenziadogane.it"));
+}
+
+QString Settings::servicePath() const
+{
+    return text(QStringLiteral("WebService/Percorso"),
+                QStringLiteral("/TelematicoFtpEjbHttpRouter/TelematicoFtpWsBindingImplService"));
+}
+
+QString Settings::serviceNamespace() const
+{
+    return text(QStringLiteral("WebService/Namespace"), QStringLiteral("http://telematicoftp.dogane.finanze.it"));
+}
+
+QString Settings::serviceCaFile() const
+{
+    return text(QStringLiteral("WebService/CaFile"), QString());
+}
+
+int Settings::serviceConnectTimeoutSeconds() const
+{
+    return qMax(1, integer(QStringLiteral("WebService/TimeoutConnessione"), 30));
+}
+
+int Settings::serviceTotalTimeoutSeconds() const
+{
+    return qMax(1, integer(QStringLiteral("WebService/TimeoutRisposta"), 300));
+}
+
 QString Settings::updateSiteUrl() const
 {
     return text(QStringLiteral("Aggiornamenti/Sito"), QStringLiteral("https://www.velardo.it"));

@@ -23,6 +23,20 @@ public:
     // password-change page. Key "Telematico/Host".
     QString telematicHost() const;
 
+    // The customs agency's file-transfer web service: the hosts of the real and the test
+    // environment (a host, optionally ":port"), the path of the service on both, the target
+    // namespace of its port type, an extra PEM file of trusted authorities (empty for none)
+    // and the time-outs in seconds. Keys "WebService/HostReale", "WebService/HostProva",
+    // "WebService/Percorso", "WebService/Namespace", "WebService/CaFile",
+    // "WebService/TimeoutConnessione", "WebService/TimeoutRisposta".
+    QString serviceRealHost() const;
+    QString serviceTestHost() const;
+    QString servicePath() const;
+    QString serviceNamespace() const;
+    QString serviceCaFile() const;
+    int serviceConnectTimeoutSeconds() const;
+    int serviceTotalTimeoutSeconds() const;
+
     // Update site, scheme included ("https://host"); the version file and the new program
     // are below its "/aggiornamenti/". Key "Aggiornamenti/Sito".
     QString updateSiteUrl() const;

@@ -44,6 +44,10 @@
 #include "telematic/UPROT_RETE.h"
 #include "telematic/URICRETE.h"
 #include "telematic/URINUNCIA_RE_TE.h"
+#include "telematic/UTELEMATICO.h"
+#include "telematic/UVERIFICA_FLUSSO.h"
+
+#include <memory>
 
 namespace {
 
@@ -60,6 +64,27 @@ void addRequestScreen(ScreenRegistry &registry, ScreenId id)
         }
         instance->exec();
     });
+}
+
+// The flow screen hands its flow to the transmission screen, which it opens modally; both are
+// built at the first opening and kept for the rest of the run.
+ScreenRegistry::Opener flowScreenOpener()
+{
+    struct Screens {
+        QPointer<TFCREAFIRMAINVIAREGISTRO> flow;
+        QPointer<TFTELEMATICO> transmission;
+    };
+    return [screens = std::make_shared<Screens>()](AppContext &context, QWidget *parent) {
+        if (!screens->flow) {
+            screens->flow = new TFCREAFIRMAINVIAREGISTRO(context, parent);
+            screens->flow->setTransmissionOpener([screens, &context] {
+                if (!screens->transmission)
+                    screens->transmission = new TFTELEMATICO(context, screens->flow);
+                screens->transmission->exec();
+            });
+        }
+        screens->flow->exec();
+    };
 }
 
 } // namespace
@@ -103,7 +128,7 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFPREVENTIVA>(ScreenId::FPREVENTIVA);
     registry.addScreen<TFINVIA_PEC>(ScreenId::FINVIA_PEC);
     registry.addScreen<TFACCOUNT_PEC>(ScreenId::FACCOUNT_PEC);
-    registry.addScreen<TFCREAFIRMAINVIAREGISTRO>(ScreenId::FCREAFIRMAINVIAREGISTRO);
+    registry.add(ScreenId::FCREAFIRMAINVIAREGISTRO, flowScreenOpener());
     registry.addScreen<TFCANCFLUSSO>(ScreenId::FCANCFLUSSO);
     registry.addScreen<TFCANCELLA_FILE_FIRMA>(ScreenId::FCANCELLA_FILE_FIRMA);
     addRequestScreen<TFRICRETE>(registry, ScreenId::FRICRETE);
@@ -112,4 +137,5 @@ void registerBuiltScreens(ScreenRegistry &registry)
     addRequestScreen<TFCHIUANNPROT_RETE>(registry, ScreenId::FCHIUANNPROT_RETE);
     registry.addScreen<TFCREAFIRMAINVIARE_TE>(ScreenId::FCREAFIRMAINVIARE_TE);
     registry.addScreen<TFRINUNCIA_RE_TE>(ScreenId::FRINUNCIA_RE_TE);
+    registry.addScreen<TFVERIFICA_FLUSSO>(ScreenId::FVERIFICA_FLUSSO);
 }

@@ -5,6 +5,7 @@
 #include "material_register_commands.h"
 #include "flow_command.h"
 #include "meters_command.h"
+#include "outcome_command.h"
 #include "register_command.h"
 #include "search_command.h"
 
@@ -34,7 +35,8 @@ int usage(QTextStream &err)
            "       velardo-tool search productions|washings|all|materials --from DD/MM/YYYY --to DD/MM/YYYY\n"
            "                           [--material CODE] [--pdf FILE] [--csv FILE]\n"
            "       velardo-tool search tax --register E|R --from MM/YYYY --to NN [--pdf FILE] [--csv FILE]\n"
-           "       velardo-tool meters --year YYYY\n";
+           "       velardo-tool meters --year YYYY\n"
+           "       velardo-tool outcome --kind C|R FILE\n";
     return 2;
 }
 
@@ -85,6 +87,8 @@ int main(int argc, char *argv[])
         return runCheck(args[1], out, err);
     if (!args.isEmpty() && args[0] == u"demo-data")
         return runDemoData(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == u"outcome")
+        return runOutcome(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"flow")
         return runFlow(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == u"meters")

@@ -1,0 +1,268 @@
+#include "telematic/telematic_service.h"
+
+#include "recordstore/company_record.h"
+#include "recordstore/io_error.h"
+#include "recordstore/settings.h"
+#include "telematic/soap_message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+
+#include <exception>
+#include <memory>
+
+namespace telematic {
+
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+void initialiseCurlOnce()
+{
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    Q_UNUSED(initialised);
+}
+
+// What travels with the easy handle into libcurl's callbacks.
+struct Transfer {
+    const Progress *progress = nullptr;
+    std::exception_ptr failure;
+    QByteArray caFile;
+    QString caError;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+size_t collectBody(char *data, size_t size, size_t count, void *user)
+{
+    static_cast<Transfer *>(user)->body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// Keeps the Content-Type of the final answer (headers of an interim 100 Continue come first).
+size_t collectHeader(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/"))
+        transfer->contentType.clear();
+    else if (line.toLower().startsWith("content-type:"))
+        transfer->contentType = line.mid(13).trimmed();
+    return size * count;
+}
+
+int onProgress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto *transfer = static_cast<Transfer *>(data);
+    if (!transfer->progress || !*transfer->progress)
+        return 0;
+    try {
+        (*transfer->progress)();
+        return 0;
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 1;
+    }
+}
+
+// Adds the extra authorities to the store the system's were loaded into.
+CURLcode onSslContext(CURL *, void *context, void *data)
+{
+    auto *transfer = static_cast<Transfer *>(data);
+    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(context));
+    ERR_clear_error();
+    if (store && X509_STORE_load_file(store, transfer->caFile.constData()) == 1)
+        return CURLE_OK;
+    char reason[256] = {};
+    ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
+    transfer->caError = u"Certificati non validi in " + QDir::toNativeSeparators(QFile::decodeName(transfer->caFile))
+        + u": " + QString::fromLatin1(reason);
+    return CURLE_SSL_CACERT_BADFILE;
+}
+
+CallResult failed(const QString &text)
+{
+    CallResult result;
+    result.error = text.simplified();
+    return result;
+}
+
+struct Reply {
+    CallResult result;
+    soap::Answer answer;
+};
+
+Reply call(const ServiceEndpoint &endpoint, const QString &operation, const QList<soap::Parameter> &parameters,
+           const Progress &progress)
+{
+    initialiseCurlOnce();
+    const QUrl url(endpoint.url, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return {failed(u"Indirizzo del servizio non valido: " + endpoint.url), {}};
+
+    Transfer transfer;
+    transfer.progress = &progress;
+    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy)
+        return {failed(QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT))), {}};
+    CURL *const curl = easy.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURLcode setup = CURLE_OK;
+    const auto set = [&](CURLoption option, auto value) {
+        if (setup == CURLE_OK)
+            setup = curl_easy_setopt(curl, option, value);
+    };
+
+    const QByteArray address = url.toEncoded();
+    const QByteArray request = soap::buildRequest(endpoint.targetNamespace, operation, parameters);
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    for (const QByteArray &line : {QByteArray("Content-Type: text/xml; charset=UTF-8"),
+                                   QByteArray("SOAPAction: \"" + operation.toUtf8() + '"'),
+                                   QByteArray("Accept: text/xml, multipart/related"), QByteArray("Expect:")}) {
+        curl_slist *extended = curl_slist_append(headers.get(), line.constData());
+        if (!extended)
+            return {failed(QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY))), {}};
+        headers.release();
+        headers.reset(extended);
+    }
+
+    set(CURLOPT_ERRORBUFFER, errorBuffer);
+    set(CURLOPT_URL, address.constData());
+    set(CURLOPT_PROTOCOLS_STR, "https");
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDS, request.constData());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.size()));
+    set(CURLOPT_HTTPHEADER, headers.get());
+    set(CURLOPT_CONNECTTIMEOUT, long(endpoint.connectTimeout.count()));
+    set(CURLOPT_TIMEOUT, long(endpoint.totalTimeout.count()));
+    set(CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+#ifdef Q_OS_WIN
+    set(CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
+#endif
+    if (!endpoint.extraCaFile.isEmpty()) {
+        transfer.caFile = QFile::encodeName(endpoint.extraCaFile);
+        set(CURLOPT_SSL_CTX_FUNCTION, &onSslContext);
+        set(CURLOPT_SSL_CTX_DATA, &transfer);
+    }
+    const QByteArray user = endpoint.user.toUtf8();
+    const QByteArray password = endpoint.password.toUtf8();
+    if (!endpoint.user.isEmpty()) {
+        set(CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        set(CURLOPT_USERNAME, user.constData());
+        set(CURLOPT_PASSWORD, password.constData());
+    }
+    set(CURLOPT_WRITEFUNCTION, &collectBody);
+    set(CURLOPT_WRITEDATA, &transfer);
+    set(CURLOPT_HEADERFUNCTION, &collectHeader);
+    set(CURLOPT_HEADERDATA, &transfer);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &onProgress);
+    set(CURLOPT_XFERINFODATA, &transfer);
+    if (setup != CURLE_OK)
+        return {failed(QString::fromUtf8(curl_easy_strerror(setup))), {}};
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (transfer.failure)
+        std::rethrow_exception(transfer.failure);
+    if (code != CURLE_OK) {
+        if (!transfer.caError.isEmpty())
+            return {failed(transfer.caError), {}};
+        const QString detail = QString::fromUtf8(errorBuffer).trimmed();
+        return {failed(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail), {}};
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+
+    soap::Answer answer = soap::readAnswer(transfer.contentType, transfer.body);
+    // A fault travels with status 500; its text says more than the status.
+    if (status != 200) {
+        if (!answer.ok && answer.error.startsWith(u"SOAP Fault"))
+            return {failed(answer.error), {}};
+        return {failed(u"HTTP " + QString::number(status)), {}};
+    }
+    if (!answer.ok)
+        return {failed(answer.error), {}};
+    CallResult result;
+    result.ok = true;
+    result.answer = answer.returnText;
+    return {result, std::move(answer)};
+}
+
+void writeAttachment(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IoError(u"Impossibile scrivere " + QDir::toNativeSeparators(path) + u": " + file.errorString());
+    if (file.write(content) != content.size() || !file.commit())
+        throw IoError(u"Errore di scrittura " + QDir::toNativeSeparators(path) + u": " + file.errorString());
+}
+
+} // namespace
+
+QString responseAttachmentName()
+{
+    return QStringLiteral("RISPOSTA_WS.DAT");
+}
+
+bool sendsCredentials(const QString &userName)
+{
+    return userName.trimmed().contains(u"-00");
+}
+
+ServiceEndpoint BindTelematicoService(const Settings &settings, const CompanyRecord &company,
+                                      bool useRealEnvironment, const QString &tempFolder)
+{
+    ServiceEndpoint endpoint;
+    const QString host = useRealEnvironment ? settings.serviceRealHost() : settings.serviceTestHost();
+    QString path = settings.servicePath();
+    if (!path.startsWith(u'/'))
+        path.prepend(u'/');
+    endpoint.url = u"https://" + host + path;
+    endpoint.targetNamespace = settings.serviceNamespace();
+    if (sendsCredentials(company.TelematicUserName)) {
+        endpoint.user = company.TelematicUserName.trimmed();
+        endpoint.password = company.TelematicPassword.trimmed();
+    }
+    endpoint.extraCaFile = settings.serviceCaFile();
+    endpoint.attachmentFolder = tempFolder;
+    endpoint.connectTimeout = std::chrono::seconds(settings.serviceConnectTimeoutSeconds());
+    endpoint.totalTimeout = std::chrono::seconds(settings.serviceTotalTimeoutSeconds());
+    return endpoint;
+}
+
+CallResult put(const ServiceEndpoint &endpoint, const QByteArray &content, const QString &name,
+               const Progress &progress)
+{
+    return call(endpoint, QStringLiteral("put"),
+                {{QStringLiteral("fileMsg_Content"), QStringLiteral("base64Binary"), QString::fromLatin1(content.toBase64())},
+                 {QStringLiteral("fileMsg_Nome"), QStringLiteral("string"), name}},
+                progress)
+        .result;
+}
+
+CallResult get(const ServiceEndpoint &endpoint, const QString &fileName, const Progress &progress)
+{
+    Reply reply = call(endpoint, QStringLiteral("get"),
+                       {{QStringLiteral("fileName"), QStringLiteral("string"), fileName}}, progress);
+    if (reply.result.ok && reply.answer.attachment)
+        writeAttachment(QDir(endpoint.attachmentFolder).filePath(responseAttachmentName()), *reply.answer.attachment);
+    return reply.result;
+}
+
+} // namespace telematic
