@@ -4,7 +4,7 @@
 // of ours on 127.0.0.1, trusted through the test's own certificate.
 
 #include "fake_agency_service.h"
-#include "test_certificate.h"
+#include "sign_flow.h"
 
 #include "recordstore/company_record.h"
 #include "recordstore/settings.h"

@@ -1,4 +1,4 @@
-#include "test_certificate.h"
+#include "sign_flow.h"
 
 #include "support/temp_program_folder.h"
 #include "telematic/signed_content_check.h"

@@ -1,6 +1,6 @@
 #include "fake_agency_service.h"
 #include "flow_fixtures.h"
-#include "test_certificate.h"
+#include "sign_flow.h"
 
 #include "recordstore/clock.h"
 #include "recordstore/record_file.h"
