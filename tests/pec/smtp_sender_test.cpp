@@ -315,7 +315,11 @@ TEST_F(SmtpSenderTest, CredentialsNeverTravelOverAPlainConnection)
 
     // A server that offers STARTTLS: the same endpoint upgrades before it authenticates.
     startServer({.mode = Mode::StartTls, .user = Sender, .password = right, .mechanisms = {QStringLiteral("PLAIN")}});
-    const smtp::Result sent = smtp::send(clear, message());
+    smtp::Endpoint unchecked = endpoint(Security::None); // the new server's port
+    unchecked.authenticate = true;
+    unchecked.user = Sender;
+    unchecked.password = right;
+    const smtp::Result sent = smtp::send(unchecked, message());
     ASSERT_TRUE(sent.sent) << sent.error.toStdString();
     const auto mails = server->received();
     ASSERT_EQ(mails.size(), 1u);

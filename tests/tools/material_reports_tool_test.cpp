@@ -1,6 +1,7 @@
 #include "recordstore/code_table.h"
 #include "recordstore/company_profile.h"
 #include "recordstore/default_tables.h"
+#include "recordstore/private_folder.h"
 #include "recordstore/record_file.h"
 #include "recordstore/table_record.h"
 #include "reports/material_register_book.h"
@@ -77,6 +78,8 @@ protected:
         process.setWorkingDirectory(folder.path(QString()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"TMPDIR"_s, folder.path(QString()));
+        // The working files go to the private temporary folder under TMPDIR.
+        environment.remove(u"XDG_RUNTIME_DIR"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELARDO_TOOL_PATH), QStringList{command} + args);
@@ -177,8 +180,10 @@ TEST_F(MaterialReportsToolTest, BalanceOfAYearWithMaterialsMetersAndTheEffective
     EXPECT_TRUE(page.contains(u"Quantità di birra condizionata ceduta nell'anno 2016: 1.200,5"_s));
     EXPECT_TRUE(page.contains(u"Giacenza di birra al termine dell'esercizio finanziario 2016: 300"_s));
     EXPECT_TRUE(page.contains(u"BIRRIFICIO VELARDO SRL"_s));
-    EXPECT_TRUE(QFile::exists(folder.path(u"TEMP_VELARDO/TOTALI.MP"_s)));
-    EXPECT_TRUE(QFile::exists(folder.path(u"TEMP_VELARDO/COTTE.DAT"_s)));
+    // The tool's private working folder under TMPDIR.
+    const QString workFolder = u"TEMP_VELARDO"_s + perUserSuffix();
+    EXPECT_TRUE(QFile::exists(folder.path(workFolder + u"/TOTALI.MP"_s)));
+    EXPECT_TRUE(QFile::exists(folder.path(workFolder + u"/COTTE.DAT"_s)));
 }
 
 TEST_F(MaterialReportsToolTest, SummaryFromDecemberToJanuaryCountsDecemberOnly)

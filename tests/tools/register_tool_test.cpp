@@ -71,6 +71,8 @@ protected:
         // The tool's temporary folder lands inside the test's program folder.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"TMPDIR"_s, folder.path(QString()));
+        // The working files go to the private temporary folder under TMPDIR.
+        environment.remove(u"XDG_RUNTIME_DIR"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELARDO_TOOL_PATH), QStringList{u"register"_s} + args);

@@ -53,6 +53,8 @@ protected:
         process.setWorkingDirectory(folder.path(QString()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"TMPDIR"_s, folder.path(QString()));
+        // The working files go to the private temporary folder under TMPDIR.
+        environment.remove(u"XDG_RUNTIME_DIR"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELARDO_TOOL_PATH), args);
