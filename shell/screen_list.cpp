@@ -66,24 +66,31 @@ void addRequestScreen(ScreenRegistry &registry, ScreenId id)
     });
 }
 
-// The flow screen hands its flow to the transmission screen, which it opens modally; both are
-// built at the first opening and kept for the rest of the run.
-ScreenRegistry::Opener flowScreenOpener()
+// Every flow screen (register movements, register requests, renunciation) hands its flow to the
+// one transmission screen, which it opens modally; the screens are built at their first opening
+// and kept for the rest of the run. The released registers of a request flow are recorded
+// through the register-protocol screen.
+struct SharedTransmission {
+    QPointer<TFTELEMATICO> screen;
+};
+
+template <class FlowScreen>
+ScreenRegistry::Opener flowScreenOpener(ScreenRegistry &registry, std::shared_ptr<SharedTransmission> transmission)
 {
-    struct Screens {
-        QPointer<TFCREAFIRMAINVIAREGISTRO> flow;
-        QPointer<TFTELEMATICO> transmission;
-    };
-    return [screens = std::make_shared<Screens>()](AppContext &context, QWidget *parent) {
-        if (!screens->flow) {
-            screens->flow = new TFCREAFIRMAINVIAREGISTRO(context, parent);
-            screens->flow->setTransmissionOpener([screens, &context] {
-                if (!screens->transmission)
-                    screens->transmission = new TFTELEMATICO(context, screens->flow);
-                screens->transmission->exec();
+    return [&registry, transmission, flow = QPointer<FlowScreen>()](AppContext &context, QWidget *parent) mutable {
+        if (!flow) {
+            flow = new FlowScreen(context, parent); // owned by its parent, the main window
+            flow->setTransmissionOpener([&registry, transmission, &context, parent] {
+                if (!transmission->screen) {
+                    transmission->screen = new TFTELEMATICO(context, parent);
+                    transmission->screen->openRegisterProtocol = [&registry, parent](AppContext &current) {
+                        registry.open(ScreenId::FPROT_RETE, current, parent);
+                    };
+                }
+                transmission->screen->exec();
             });
         }
-        screens->flow->exec();
+        flow->exec();
     };
 }
 
@@ -128,14 +135,15 @@ void registerBuiltScreens(ScreenRegistry &registry)
     registry.addScreen<TFPREVENTIVA>(ScreenId::FPREVENTIVA);
     registry.addScreen<TFINVIA_PEC>(ScreenId::FINVIA_PEC);
     registry.addScreen<TFACCOUNT_PEC>(ScreenId::FACCOUNT_PEC);
-    registry.add(ScreenId::FCREAFIRMAINVIAREGISTRO, flowScreenOpener());
+    const auto transmission = std::make_shared<SharedTransmission>();
+    registry.add(ScreenId::FCREAFIRMAINVIAREGISTRO, flowScreenOpener<TFCREAFIRMAINVIAREGISTRO>(registry, transmission));
     registry.addScreen<TFCANCFLUSSO>(ScreenId::FCANCFLUSSO);
     registry.addScreen<TFCANCELLA_FILE_FIRMA>(ScreenId::FCANCELLA_FILE_FIRMA);
     addRequestScreen<TFRICRETE>(registry, ScreenId::FRICRETE);
     registry.addScreen<TFPROT_RETE>(ScreenId::FPROT_RETE);
     addRequestScreen<TFMODPROT_RETE>(registry, ScreenId::FMODPROT_RETE);
     addRequestScreen<TFCHIUANNPROT_RETE>(registry, ScreenId::FCHIUANNPROT_RETE);
-    registry.addScreen<TFCREAFIRMAINVIARE_TE>(ScreenId::FCREAFIRMAINVIARE_TE);
-    registry.addScreen<TFRINUNCIA_RE_TE>(ScreenId::FRINUNCIA_RE_TE);
+    registry.add(ScreenId::FCREAFIRMAINVIARE_TE, flowScreenOpener<TFCREAFIRMAINVIARE_TE>(registry, transmission));
+    registry.add(ScreenId::FRINUNCIA_RE_TE, flowScreenOpener<TFRINUNCIA_RE_TE>(registry, transmission));
     registry.addScreen<TFVERIFICA_FLUSSO>(ScreenId::FVERIFICA_FLUSSO);
 }

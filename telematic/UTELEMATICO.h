@@ -36,7 +36,7 @@ public:
 
     // Opens the register-protocol screen modally on run state SelectedRecord, for each
     // released register of a register-request flow that has a pending request. Without it
-    // (until that screen exists) released registers are not paired.
+    // released registers are not paired.
     std::function<void(AppContext &)> openRegisterProtocol;
 
     // The length of one cycle of the wait for the signed file (2 seconds; shorter in tests).
