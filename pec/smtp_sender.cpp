@@ -3,6 +3,7 @@
 #include "pec/mail_headers.h"
 #include "pec/pec_account.h"
 #include "pec/pec_message.h"
+#include "recordstore/extra_authorities.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,6 @@
 #include <QUrl>
 
 #include <curl/curl.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
 
 #include <exception>
 #include <memory>
@@ -55,8 +53,7 @@ bool append(List &list, const QByteArray &line)
 struct Transfer {
     const Progress *progress = nullptr;
     std::exception_ptr failure; // an exception from the progress callback, rethrown after
-    QByteArray caFile;
-    QString caError;
+    ExtraAuthorities authorities;
 };
 
 int onProgress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -71,22 +68,6 @@ int onProgress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         transfer->failure = std::current_exception();
         return 1; // aborts the transfer
     }
-}
-
-// Adds the extra authorities to the store the system's were loaded into, so they are
-// trusted besides them rather than instead of them.
-CURLcode onSslContext(CURL *, void *context, void *data)
-{
-    auto *transfer = static_cast<Transfer *>(data);
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(context));
-    ERR_clear_error();
-    if (store && X509_STORE_load_file(store, transfer->caFile.constData()) == 1)
-        return CURLE_OK;
-    char reason[256] = {};
-    ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
-    transfer->caError = u"Certificati non validi in " + QDir::toNativeSeparators(QFile::decodeName(transfer->caFile))
-        + u": " + QString::fromLatin1(reason);
-    return CURLE_SSL_CACERT_BADFILE;
 }
 
 // Characters that would let an address end an SMTP command or a header line early.
@@ -223,9 +204,8 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
         set(CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
         if (!endpoint.extraCaFile.isEmpty()) {
-            transfer.caFile = QFile::encodeName(endpoint.extraCaFile);
-            set(CURLOPT_SSL_CTX_FUNCTION, &onSslContext);
-            set(CURLOPT_SSL_CTX_DATA, &transfer);
+            transfer.authorities.caFile = QFile::encodeName(endpoint.extraCaFile);
+            transfer.authorities.applyTo(curl);
         }
     } else {
         set(CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
@@ -291,8 +271,8 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
         std::rethrow_exception(transfer.failure);
     if (code == CURLE_OK)
         return Result{true, {}};
-    if (!transfer.caError.isEmpty())
-        return failed(transfer.caError);
+    if (!transfer.authorities.error.isEmpty())
+        return failed(transfer.authorities.error);
     const QString detail = QString::fromUtf8(errorBuffer);
     return failed(detail.trimmed().isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
 }

@@ -1,6 +1,7 @@
 #include "telematic/telematic_service.h"
 
 #include "recordstore/company_record.h"
+#include "recordstore/extra_authorities.h"
 #include "recordstore/io_error.h"
 #include "recordstore/settings.h"
 #include "telematic/soap_message.h"
@@ -11,9 +12,6 @@
 #include <QUrl>
 
 #include <curl/curl.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
 
 #include <exception>
 #include <memory>
@@ -39,8 +37,7 @@ void initialiseCurlOnce()
 struct Transfer {
     const Progress *progress = nullptr;
     std::exception_ptr failure;
-    QByteArray caFile;
-    QString caError;
+    ExtraAuthorities authorities;
     QByteArray body;
     QByteArray contentType;
 };
@@ -75,21 +72,6 @@ int onProgress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         transfer->failure = std::current_exception();
         return 1;
     }
-}
-
-// Adds the extra authorities to the store the system's were loaded into.
-CURLcode onSslContext(CURL *, void *context, void *data)
-{
-    auto *transfer = static_cast<Transfer *>(data);
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(context));
-    ERR_clear_error();
-    if (store && X509_STORE_load_file(store, transfer->caFile.constData()) == 1)
-        return CURLE_OK;
-    char reason[256] = {};
-    ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
-    transfer->caError = u"Certificati non validi in " + QDir::toNativeSeparators(QFile::decodeName(transfer->caFile))
-        + u": " + QString::fromLatin1(reason);
-    return CURLE_SSL_CACERT_BADFILE;
 }
 
 CallResult failed(const QString &text)
@@ -156,9 +138,8 @@ Reply call(const ServiceEndpoint &endpoint, const QString &operation, const QLis
     set(CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
     if (!endpoint.extraCaFile.isEmpty()) {
-        transfer.caFile = QFile::encodeName(endpoint.extraCaFile);
-        set(CURLOPT_SSL_CTX_FUNCTION, &onSslContext);
-        set(CURLOPT_SSL_CTX_DATA, &transfer);
+        transfer.authorities.caFile = QFile::encodeName(endpoint.extraCaFile);
+        transfer.authorities.applyTo(curl);
     }
     const QByteArray user = endpoint.user.toUtf8();
     const QByteArray password = endpoint.password.toUtf8();
@@ -181,8 +162,8 @@ Reply call(const ServiceEndpoint &endpoint, const QString &operation, const QLis
     if (transfer.failure)
         std::rethrow_exception(transfer.failure);
     if (code != CURLE_OK) {
-        if (!transfer.caError.isEmpty())
-            return {failed(transfer.caError), {}};
+        if (!transfer.authorities.error.isEmpty())
+            return {failed(transfer.authorities.error), {}};
         const QString detail = QString::fromUtf8(errorBuffer).trimmed();
         return {failed(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail), {}};
     }
