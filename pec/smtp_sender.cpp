@@ -3,6 +3,7 @@
 #include "pec/mail_headers.h"
 #include "pec/pec_account.h"
 #include "pec/pec_message.h"
+#include "recordstore/curl_transfer.h"
 #include "recordstore/extra_authorities.h"
 
 #include <QDir>
@@ -10,65 +11,16 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <exception>
 #include <memory>
 
 namespace smtp {
 
 namespace {
 
-struct EasyDeleter {
-    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
-};
 struct MimeDeleter {
     void operator()(curl_mime *mime) const { curl_mime_free(mime); }
 };
-struct ListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using Mime = std::unique_ptr<curl_mime, MimeDeleter>;
-using List = std::unique_ptr<curl_slist, ListDeleter>;
-
-void initialiseCurlOnce()
-{
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    Q_UNUSED(initialised);
-}
-
-// Appends one line to a list; false when libcurl is out of memory.
-bool append(List &list, const QByteArray &line)
-{
-    curl_slist *extended = curl_slist_append(list.get(), line.constData());
-    if (!extended)
-        return false;
-    list.release();
-    list.reset(extended);
-    return true;
-}
-
-// What travels with the easy handle into libcurl's callbacks.
-struct Transfer {
-    const Progress *progress = nullptr;
-    std::exception_ptr failure; // an exception from the progress callback, rethrown after
-    ExtraAuthorities authorities;
-};
-
-int onProgress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto *transfer = static_cast<Transfer *>(data);
-    if (!transfer->progress || !*transfer->progress)
-        return 0;
-    try {
-        (*transfer->progress)();
-        return 0;
-    } catch (...) {
-        transfer->failure = std::current_exception();
-        return 1; // aborts the transfer
-    }
-}
 
 // Characters that would let an address end an SMTP command or a header line early.
 bool isUsableAddress(const QString &address)
@@ -160,15 +112,14 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
                       + attachment.errorString());
     attachment.close();
 
-    initialiseCurlOnce();
-    Transfer transfer;
-    transfer.progress = &progress;
+    ExtraAuthorities authorities;
+    curl::ProgressRelay relay(progress);
 
     // The mime tree and the lists outlive the easy handle that uses them.
     Mime mime;
-    List recipients;
-    List headers;
-    const Easy easy(curl_easy_init());
+    curl::List recipients;
+    curl::List headers;
+    const curl::Easy easy = curl::makeEasy();
     if (!easy)
         return failed(QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
     CURL *const curl = easy.get();
@@ -191,9 +142,6 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_CONNECTTIMEOUT_MS, long(endpoint.connectTimeout.count()));
     set(CURLOPT_TIMEOUT_MS, long(endpoint.totalTimeout.count()));
-    set(CURLOPT_NOPROGRESS, 0L);
-    set(CURLOPT_XFERINFOFUNCTION, &onProgress);
-    set(CURLOPT_XFERINFODATA, &transfer);
 
     if (endpoint.security != Security::None) {
         set(CURLOPT_USE_SSL, endpoint.security == Security::StartTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_NONE));
@@ -204,8 +152,8 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
         set(CURLOPT_SSL_OPTIONS, long(CURLSSLOPT_NATIVE_CA));
 #endif
         if (!endpoint.extraCaFile.isEmpty()) {
-            transfer.authorities.caFile = QFile::encodeName(endpoint.extraCaFile);
-            transfer.authorities.applyTo(curl);
+            authorities.caFile = QFile::encodeName(endpoint.extraCaFile);
+            authorities.applyTo(curl);
         }
     } else {
         set(CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
@@ -221,7 +169,7 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
     const QByteArray from = message.from.toUtf8();
     set(CURLOPT_MAIL_FROM, from.constData());
     for (const QString &recipient : message.recipients) {
-        if (!append(recipients, recipient.toUtf8()))
+        if (!curl::append(recipients, recipient.toUtf8()))
             return failed(QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY)));
     }
     set(CURLOPT_MAIL_RCPT, recipients.get());
@@ -234,7 +182,7 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
         "Message-ID: " + mail::messageId(message.from),
     };
     for (const QByteArray &line : headerLines) {
-        if (!append(headers, line))
+        if (!curl::append(headers, line))
             return failed(QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY)));
     }
     set(CURLOPT_HTTPHEADER, headers.get());
@@ -263,18 +211,18 @@ Result send(const Endpoint &requested, const Message &message, const Progress &p
         return failed(QString::fromUtf8(curl_easy_strerror(parts)));
     set(CURLOPT_MIMEPOST, mime.get());
 
+    if (setup == CURLE_OK)
+        setup = relay.attachTo(curl);
     if (setup != CURLE_OK)
         return failed(QString::fromUtf8(curl_easy_strerror(setup)));
 
     const CURLcode code = curl_easy_perform(curl);
-    if (transfer.failure)
-        std::rethrow_exception(transfer.failure);
+    relay.rethrowFailure();
     if (code == CURLE_OK)
         return Result{true, {}};
-    if (!transfer.authorities.error.isEmpty())
-        return failed(transfer.authorities.error);
-    const QString detail = QString::fromUtf8(errorBuffer);
-    return failed(detail.trimmed().isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail);
+    if (!authorities.error.isEmpty())
+        return failed(authorities.error);
+    return failed(curl::failureText(code, errorBuffer));
 }
 
 } // namespace smtp

@@ -1,19 +1,10 @@
 #include "shell/http_get.h"
 
+#include "recordstore/curl_transfer.h"
+
 #include <QFile>
 
-#include <curl/curl.h>
-
-#include <memory>
-#include <mutex>
-
 namespace {
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     QByteArray body;
@@ -37,8 +28,7 @@ size_t collect(char *data, size_t size, size_t count, void *user)
 
 HttpGetResult httpGet(const QString &url, const HttpGetOptions &options)
 {
-    initialiseCurlOnce();
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    const curl::Easy curl = curl::makeEasy();
     if (!curl)
         return {std::nullopt, QStringLiteral("libcurl non disponibile")};
 
@@ -79,8 +69,7 @@ HttpGetResult httpGet(const QString &url, const HttpGetOptions &options)
         return {std::move(sink.body), QString()};
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return {std::nullopt, u"risposta piu' grande di " + QString::number(options.maxBytes) + u" byte"};
-    const QString detail = QString::fromUtf8(errorText).trimmed();
-    return {std::nullopt, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail};
+    return {std::nullopt, curl::failureText(code, errorText)};
 }
 
 std::optional<QByteArray> httpGet(const QString &url, int connectTimeoutSeconds, int totalTimeoutSeconds,

@@ -1,6 +1,7 @@
 #include "telematic/telematic_service.h"
 
 #include "recordstore/company_record.h"
+#include "recordstore/curl_transfer.h"
 #include "recordstore/extra_authorities.h"
 #include "recordstore/io_error.h"
 #include "recordstore/settings.h"
@@ -11,32 +12,13 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <exception>
-#include <memory>
 
 namespace telematic {
 
 namespace {
 
-struct EasyDeleter {
-    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
-};
-
-void initialiseCurlOnce()
-{
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    Q_UNUSED(initialised);
-}
-
 // What travels with the easy handle into libcurl's callbacks.
 struct Transfer {
-    const Progress *progress = nullptr;
-    std::exception_ptr failure;
     ExtraAuthorities authorities;
     QByteArray body;
     QByteArray contentType;
@@ -60,20 +42,6 @@ size_t collectHeader(char *data, size_t size, size_t count, void *user)
     return size * count;
 }
 
-int onProgress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto *transfer = static_cast<Transfer *>(data);
-    if (!transfer->progress || !*transfer->progress)
-        return 0;
-    try {
-        (*transfer->progress)();
-        return 0;
-    } catch (...) {
-        transfer->failure = std::current_exception();
-        return 1;
-    }
-}
-
 CallResult failed(const QString &text)
 {
     CallResult result;
@@ -89,14 +57,13 @@ struct Reply {
 Reply call(const ServiceEndpoint &endpoint, const QString &operation, const QList<soap::Parameter> &parameters,
            const Progress &progress)
 {
-    initialiseCurlOnce();
     const QUrl url(endpoint.url, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
         return {failed(u"Indirizzo del servizio non valido: " + endpoint.url), {}};
 
     Transfer transfer;
-    transfer.progress = &progress;
-    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    curl::ProgressRelay relay(progress);
+    const curl::Easy easy = curl::makeEasy();
     if (!easy)
         return {failed(QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT))), {}};
     CURL *const curl = easy.get();
@@ -109,15 +76,12 @@ Reply call(const ServiceEndpoint &endpoint, const QString &operation, const QLis
 
     const QByteArray address = url.toEncoded();
     const QByteArray request = soap::buildRequest(endpoint.targetNamespace, operation, parameters);
-    std::unique_ptr<curl_slist, ListDeleter> headers;
+    curl::List headers;
     for (const QByteArray &line : {QByteArray("Content-Type: text/xml; charset=UTF-8"),
                                    QByteArray("SOAPAction: \"" + operation.toUtf8() + '"'),
                                    QByteArray("Accept: text/xml, multipart/related"), QByteArray("Expect:")}) {
-        curl_slist *extended = curl_slist_append(headers.get(), line.constData());
-        if (!extended)
+        if (!curl::append(headers, line))
             return {failed(QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY))), {}};
-        headers.release();
-        headers.reset(extended);
     }
 
     set(CURLOPT_ERRORBUFFER, errorBuffer);
@@ -152,20 +116,17 @@ Reply call(const ServiceEndpoint &endpoint, const QString &operation, const QLis
     set(CURLOPT_WRITEDATA, &transfer);
     set(CURLOPT_HEADERFUNCTION, &collectHeader);
     set(CURLOPT_HEADERDATA, &transfer);
-    set(CURLOPT_NOPROGRESS, 0L);
-    set(CURLOPT_XFERINFOFUNCTION, &onProgress);
-    set(CURLOPT_XFERINFODATA, &transfer);
+    if (setup == CURLE_OK)
+        setup = relay.attachTo(curl);
     if (setup != CURLE_OK)
         return {failed(QString::fromUtf8(curl_easy_strerror(setup))), {}};
 
     const CURLcode code = curl_easy_perform(curl);
-    if (transfer.failure)
-        std::rethrow_exception(transfer.failure);
+    relay.rethrowFailure();
     if (code != CURLE_OK) {
         if (!transfer.authorities.error.isEmpty())
             return {failed(transfer.authorities.error), {}};
-        const QString detail = QString::fromUtf8(errorBuffer).trimmed();
-        return {failed(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail), {}};
+        return {failed(curl::failureText(code, errorBuffer)), {}};
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
