@@ -78,11 +78,18 @@ YearListScreen::YearListScreen(AppContext &context, const QString &objectName, Q
         box->insertLayout(0, yearRow);
     setTabOrder(m_year, m_list);
 
-    auto *hook = new EventHook(this, [this](QObject *watched, QEvent *event) { return filter(watched, event); });
-    m_year->installEventFilter(hook);
-    m_list->installEventFilter(hook);
+    m_hook = new EventHook(this, [this](QObject *watched, QEvent *event) { return filter(watched, event); });
+    m_year->installEventFilter(m_hook);
+    m_list->installEventFilter(m_hook);
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { m_sortColumn = column; });
+}
+
+// The children outlive this class's part of the object: the hook goes first, so that the events
+// they still send while being destroyed (focus, hide) no longer reach filter().
+YearListScreen::~YearListScreen()
+{
+    delete m_hook;
 }
 
 void YearListScreen::startShowing()

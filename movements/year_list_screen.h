@@ -19,6 +19,8 @@ class YearListScreen : public TFLISTVIEW {
     Q_OBJECT
 
 public:
+    ~YearListScreen() override;
+
     // The year whose file the list shows.
     const QString &listedYear() const { return m_listedYear; }
 
@@ -44,4 +46,6 @@ private:
     void yearLeft();
     // What the year field and the list do besides what the picker does; true eats the event.
     bool filter(QObject *watched, QEvent *event);
+
+    QObject *m_hook; // hands the year field's and the list's events to filter()
 };
