@@ -3,10 +3,10 @@
 #include "movements/selection_modes.h"
 #include "recordstore/operator.h"
 #include "ui/app_context.h"
+#include "ui/busy_cursor.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -25,14 +25,6 @@ const QString &notCancelledMessage()
         QStringLiteral("ALCUNI MOVIMENTI NON SONO STATI CANCELLATI PERCHE' MODIFICATI O INVIATI NEL FRATTEMPO");
     return text;
 }
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 const QString kNoYearListed = QStringLiteral("0000");
 

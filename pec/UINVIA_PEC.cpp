@@ -7,6 +7,7 @@
 #include "pec/pec_sending.h"
 #include "recordstore/company_profile.h"
 #include "ui/app_context.h"
+#include "ui/busy_cursor.h"
 #include "ui/error_handler.h"
 
 #include <QApplication>
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The wait cursor for as long as a sending runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 // The operator reads the outcome of a sending with the usual arrow, not the wait cursor.
 class ArrowForMessages final : public Operator {

@@ -1,13 +1,14 @@
 #include "telematic/UCANCFLUSSO.h"
 
 #include "recordstore/operator.h"
-#include "telematic/flow_reactivation.h"
 #include "telematic/flow_candidates.h"
+#include "telematic/flow_reactivation.h"
+#include "telematic/flow_screen_parts.h"
 #include "ui/app_context.h"
+#include "ui/busy_cursor.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -20,14 +21,6 @@ namespace {
 
 constexpr int FirstYear = 2008;
 constexpr int LastYear = 2060;
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QLabel *boldLabel(const QString &text, QWidget *parent)
 {
@@ -48,9 +41,7 @@ TFCANCFLUSSO::TFCANCFLUSSO(AppContext &context, QWidget *parent)
       m_flowDate(new DateField(this)),
       m_flowNumber(new IntegerField(this)),
       m_list(new QListWidget(this)),
-      m_confirmation(new ConfirmField(ConfirmField::LetterCase::Upper, this)),
-      m_all(new QPushButton(QStringLiteral("Tutti"), this)),
-      m_none(new QPushButton(QStringLiteral("Nessuno"), this))
+      m_confirmation(new ConfirmField(ConfirmField::LetterCase::Upper, this))
 {
     setObjectName(QStringLiteral("FCANCFLUSSO"));
     setWindowTitle(QStringLiteral("RIATTIVA I RECORD ASSOCIATI AD UN FLUSSO"));
@@ -59,8 +50,6 @@ TFCANCFLUSSO::TFCANCFLUSSO(AppContext &context, QWidget *parent)
     m_flowNumber->setObjectName(QStringLiteral("INUCO"));
     m_list->setObjectName(QStringLiteral("CELENCO"));
     m_confirmation->setObjectName(QStringLiteral("ECONF"));
-    m_all->setObjectName(QStringLiteral("BTUTTI"));
-    m_none->setObjectName(QStringLiteral("BNESSUNO"));
 
     m_year->setNegativeAllowed(false);
     m_year->setMaxLength(4);
@@ -88,7 +77,8 @@ TFCANCFLUSSO::TFCANCFLUSSO(AppContext &context, QWidget *parent)
                                 this));
     layout->addLayout(fields);
     layout->addWidget(m_list, 1);
-    layout->addLayout(makeButtonRow({confirmLabel, m_confirmation, m_all, m_none}));
+    const AllNoneButtons allNone = makeAllNoneButtons(m_list, this);
+    layout->addLayout(makeButtonRow({confirmLabel, m_confirmation, allNone.all, allNone.none}));
 
     setExitChecksWaitForKey(true);
     addField(m_year, [this] { return yearLeft(); }, CheckWhen::LeavingOnly);
@@ -96,12 +86,9 @@ TFCANCFLUSSO::TFCANCFLUSSO(AppContext &context, QWidget *parent)
     addField(m_flowNumber, [this] { return flowNumberLeft(); }, CheckWhen::LeavingOnly);
     addField(m_list);
     addField(m_confirmation, [this] { return confirmationLeft(); }, CheckWhen::LeavingOnly);
-    setTabOrder(m_confirmation, m_all);
-    setTabOrder(m_all, m_none);
-    setTabOrder(m_none, closeButton());
-
-    connect(m_all, &QPushButton::clicked, this, [this] { setAllChecks(true); });
-    connect(m_none, &QPushButton::clicked, this, [this] { setAllChecks(false); });
+    setTabOrder(m_confirmation, allNone.all);
+    setTabOrder(allNone.all, allNone.none);
+    setTabOrder(allNone.none, closeButton());
 }
 
 void TFCANCFLUSSO::formShow()
@@ -181,17 +168,8 @@ void TFCANCFLUSSO::buildList()
         const BusyCursor busy;
         guarded(this, [&] { members = BuildFlowMembers(m_context.folders, year, m_flowDate->value(), number); });
     }
-    for (const QString &row : std::as_const(members.rows)) {
-        auto *item = new QListWidgetItem(row, m_list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-}
-
-void TFCANCFLUSSO::setAllChecks(bool checked)
-{
-    for (int row = 0; row < m_list->count(); ++row)
-        m_list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    for (const QString &row : std::as_const(members.rows))
+        addCheckRow(m_list, row, Qt::Unchecked);
 }
 
 CheckResult TFCANCFLUSSO::confirmationLeft()
@@ -207,11 +185,7 @@ CheckResult TFCANCFLUSSO::confirmationLeft()
 
 void TFCANCFLUSSO::reactivate()
 {
-    std::vector<int> rows;
-    for (int row = 0; row < m_list->count(); ++row) {
-        if (m_list->item(row)->checkState() == Qt::Checked)
-            rows.push_back(row);
-    }
+    const std::vector<int> rows = checkedRows(m_list);
     if (rows.empty())
         return;
 

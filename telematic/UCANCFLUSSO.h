@@ -16,7 +16,6 @@ class ConfirmField;
 class DateField;
 class IntegerField;
 class QListWidget;
-class QPushButton;
 
 class TFCANCFLUSSO : public EntryScreen {
     Q_OBJECT
@@ -35,7 +34,6 @@ private:
     CheckResult flowNumberLeft();
     CheckResult confirmationLeft();
     void buildList();
-    void setAllChecks(bool checked);
     void reactivate();
 
     AppContext &m_context;
@@ -44,8 +42,6 @@ private:
     IntegerField *m_flowNumber;
     QListWidget *m_list;
     ConfirmField *m_confirmation;
-    QPushButton *m_all;
-    QPushButton *m_none;
     // A key was pressed since the last reactivation attempt.
     bool m_keySinceAttempt = false;
 };

@@ -1,29 +1,26 @@
 #include "telematic/UCREAFIRMAINVIAREGISTRO.h"
 
 #include "recordstore/config_files.h"
-#include "recordstore/dates.h"
 #include "recordstore/io_error.h"
 #include "reports/meter_continuity.h"
 #include "telematic/flow_candidates.h"
 #include "telematic/flow_file.h"
+#include "telematic/flow_screen_parts.h"
 #include "telematic/flow_stamp.h"
 #include "telematic/movement_flow.h"
 #include "telematic/signing_program.h"
 #include "ui/app_context.h"
+#include "ui/busy_cursor.h"
 #include "ui/error_handler.h"
 #include "ui/fields.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QFormLayout>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 
+#include <QPushButton>
 #include <algorithm>
 
 namespace {
@@ -33,16 +30,6 @@ constexpr int LastYear = 2060;
 
 const QString NothingChosen = QStringLiteral("NON E' STATO SELEZIONATO ALCUN MESSAGGIO");
 const QString LaterDates = QStringLiteral("Attenzione, date dei movimenti successive alla data del P.C.");
-const QString SignedFileReplaced =
-    QStringLiteral("IL FILE E' GIA' PRESENTE NELLA CARTELLA \"FIRMATI\": VERRA' SOSTITUITO");
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 MovementRecord stamped(MovementRecord record, FlowStamp stamp)
 {
@@ -57,61 +44,36 @@ TFCREAFIRMAINVIAREGISTRO::TFCREAFIRMAINVIAREGISTRO(AppContext &context, QWidget 
     : EntryScreen(context.op, parent),
       m_context(context),
       m_year(new IntegerField(this)),
-      m_list(new QListWidget(this)),
-      m_flowDate(new DateField(this)),
-      m_flowNumber(new IntegerField(this)),
-      m_sign(new QCheckBox(QStringLiteral("Esegue Firma e Verifica "), this)),
-      m_all(new QPushButton(QStringLiteral("Tutti"), this)),
-      m_none(new QPushButton(QStringLiteral("Nessuno"), this)),
-      m_folder(new QLabel(this))
+      m_list(makeFlowList(this)),
+      m_flow(context, this)
 {
     setObjectName(QStringLiteral("FCREAFIRMAINVIAREGISTRO"));
     setWindowTitle(QStringLiteral("Crea il flusso - Firma - Invia nell'Ambiente Telematico della Dogana"));
     m_year->setObjectName(QStringLiteral("LANNO"));
-    m_list->setObjectName(QStringLiteral("CELENCO"));
-    m_flowDate->setObjectName(QStringLiteral("DATFLU"));
-    m_flowNumber->setObjectName(QStringLiteral("NUMFLU"));
-    m_sign->setObjectName(QStringLiteral("CFIRMA"));
-    m_all->setObjectName(QStringLiteral("BTUTTI"));
-    m_none->setObjectName(QStringLiteral("BNESSUNO"));
-    m_folder->setObjectName(QStringLiteral("LFLUSSO"));
-
     m_year->setNegativeAllowed(false);
     m_year->setMaxLength(4);
-    m_flowNumber->setMaxLength(2);
-    m_flowNumber->setAlignment(Qt::AlignRight);
-    m_flowNumber->setToolTip(QStringLiteral("indicare un valore compreso tra 1 e 99"));
-    m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_sign->setChecked(true);
 
     auto *top = new QFormLayout;
     top->addRow(QStringLiteral("Movimenti nell'anno:"), m_year);
     auto *flowFields = new QFormLayout;
-    flowFields->addRow(QStringLiteral("Data del  Flusso"), m_flowDate);
-    flowFields->addRow(QStringLiteral("Numero del  Flusso"), m_flowNumber);
-    flowFields->addRow(m_sign);
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(new QLabel(QStringLiteral("Il FLUSSO sarà generato nella cartella:  "), this));
-    folderRow->addWidget(m_folder, 1);
+    m_flow.addRowsTo(flowFields);
+    const AllNoneButtons allNone = makeAllNoneButtons(m_list, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_list, 1);
     layout->addLayout(flowFields);
-    layout->addLayout(folderRow);
-    layout->addLayout(makeButtonRow({m_all, m_none}));
+    layout->addLayout(m_flow.makeFolderRow(this));
+    layout->addLayout(makeButtonRow({allNone.all, allNone.none}));
 
     addField(m_year, [this] { return yearLeft(); }, CheckWhen::LeavingOnly);
     addField(m_list);
-    addField(m_flowDate, [this] { return flowDateLeft(); }, CheckWhen::LeavingOnly);
-    addField(m_flowNumber);
-    addField(m_sign);
-    setTabOrder(confirmButton(), m_all);
-    setTabOrder(m_all, m_none);
-    setTabOrder(m_none, closeButton());
-
-    connect(m_all, &QPushButton::clicked, this, [this] { setAllChecks(true); });
-    connect(m_none, &QPushButton::clicked, this, [this] { setAllChecks(false); });
+    addField(m_flow.date, [this] { return m_flow.dateLeft(); }, CheckWhen::LeavingOnly);
+    addField(m_flow.number);
+    addField(m_flow.sign);
+    setTabOrder(confirmButton(), allNone.all);
+    setTabOrder(allNone.all, allNone.none);
+    setTabOrder(allNone.none, closeButton());
 }
 
 void TFCREAFIRMAINVIAREGISTRO::formShow()
@@ -119,16 +81,12 @@ void TFCREAFIRMAINVIAREGISTRO::formShow()
     // The list opens fully checked: the flow can be confirmed without touching a field.
     markKeyPressed();
     m_context.run.CurrentFlowName = QStringLiteral("ERRORE");
-    const QDate today = m_context.clock.today();
-    m_folder->setText(m_context.gate.ApplConfig.Text[appl::ToSignFolder]);
-    m_flowDate->setDate(today);
-    m_flowNumber->setValue(NextFlowNumber(m_context.gate.ApplConfig.Text[appl::SignedFolder],
-                                          m_context.gate.CurrentCompany.TelematicUserCode, today));
+    m_flow.reset();
     if (m_context.run.CurrentYear.trimmed().isEmpty())
-        m_context.run.CurrentYear = QString::number(today.year());
+        m_context.run.CurrentYear = QString::number(m_context.clock.today().year());
     m_year->setText(m_context.run.CurrentYear);
     fillList(m_context.run.CurrentYear);
-    m_flowDate->setFocus(Qt::OtherFocusReason);
+    m_flow.date->setFocus(Qt::OtherFocusReason);
 }
 
 CheckResult TFCREAFIRMAINVIAREGISTRO::yearLeft()
@@ -142,70 +100,24 @@ CheckResult TFCREAFIRMAINVIAREGISTRO::yearLeft()
     return CheckResult::ok();
 }
 
-CheckResult TFCREAFIRMAINVIAREGISTRO::flowDateLeft()
-{
-    const auto date = m_flowDate->date();
-    if (!date)
-        return CheckResult::failed();
-    m_flowNumber->setValue(NextFlowNumber(m_context.gate.ApplConfig.Text[appl::SignedFolder],
-                                          m_context.gate.CurrentCompany.TelematicUserCode, *date));
-    return CheckResult::ok();
-}
-
 void TFCREAFIRMAINVIAREGISTRO::fillList(const QString &year)
 {
     m_list->clear();
     FlowCandidates candidates;
     if (!guarded(this, [&] { candidates = BuildFlowCandidates(m_context.folders, year, m_context.clock.today()); }))
         return;
-    for (const QString &row : std::as_const(candidates.rows)) {
-        auto *item = new QListWidgetItem(row, m_list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
+    for (const QString &row : std::as_const(candidates.rows))
+        addCheckRow(m_list, row);
     if (candidates.laterThanToday)
         op().info(LaterDates);
 }
 
-void TFCREAFIRMAINVIAREGISTRO::setAllChecks(bool checked)
-{
-    for (int row = 0; row < m_list->count(); ++row)
-        m_list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-std::vector<int> TFCREAFIRMAINVIAREGISTRO::checkedRows() const
-{
-    std::vector<int> rows;
-    for (int row = 0; row < m_list->count(); ++row) {
-        if (m_list->item(row)->checkState() == Qt::Checked)
-            rows.push_back(row);
-    }
-    return rows;
-}
-
 bool TFCREAFIRMAINVIAREGISTRO::confirmChecks()
 {
-    if (checkedRows().empty())
+    if (checkedRows(m_list).empty())
         return present(CheckResult::failed(NothingChosen), m_list);
-
-    RunState &run = m_context.run;
-    run.CurrentFlowName = QStringLiteral("ERRORE");
-    m_signedFilePresent = false;
-
-    m_chosenNumber = m_flowNumber->value();
-    if (m_chosenNumber < 1)
-        return present(CheckResult::failed(), m_flowNumber);
-    const auto date = m_flowDate->date();
-    if (!date)
-        return present(CheckResult::failed(), m_flowDate);
-    m_chosenDate = dates::fromDate(*date);
-
-    run.CurrentFlowName = FlowName(m_context.gate.CurrentCompany.TelematicUserCode, *date, m_chosenNumber);
-    run.SignedFlowPath = SignedFlowPathOf(m_context.gate.ApplConfig, run.CurrentFlowName);
-    if (QFileInfo::exists(run.SignedFlowPath)) {
-        op().info(SignedFileReplaced);
-        m_signedFilePresent = true;
-    }
+    if (const auto wrong = m_flow.nameFlow(op()))
+        return present(CheckResult::failed(), *wrong);
     return true;
 }
 
@@ -232,7 +144,7 @@ bool TFCREAFIRMAINVIAREGISTRO::flowMayBeWritten(const std::vector<MovementRecord
 
 bool TFCREAFIRMAINVIAREGISTRO::save()
 {
-    const std::vector<int> rows = checkedRows();
+    const std::vector<int> rows = checkedRows(m_list);
     const std::vector<MovementRecord> candidates = ReadFlowCandidates(m_context.folders);
     std::vector<MovementRecord> chosen;
     for (const int row : rows) {
@@ -245,10 +157,10 @@ bool TFCREAFIRMAINVIAREGISTRO::save()
         return false;
 
     RunState &run = m_context.run;
-    const FlowStamp stamp{m_chosenDate, m_chosenNumber};
-    const bool signHere = m_sign->isChecked();
+    const FlowStamp stamp{m_flow.chosenDate(), m_flow.chosenNumber()};
+    const bool signHere = m_flow.sign->isChecked();
     run.FlowKind = u'C';
-    if (m_signedFilePresent)
+    if (m_flow.signedFilePresent())
         RemoveSignedFlow(run.SignedFlowPath);
 
     {

@@ -11,6 +11,7 @@
 // once), BCONF (reaching it checks and names the flow, clicking it writes it), BTUTTI,
 // BNESSUNO, BABBANDONA; LFLUSSO shows the DAFIRMARE folder.
 
+#include "telematic/flow_screen_parts.h"
 #include "ui/entry_screen.h"
 
 #include <functional>
@@ -18,12 +19,8 @@
 
 struct AppContext;
 struct MovementRecord;
-class DateField;
 class IntegerField;
-class QCheckBox;
-class QLabel;
 class QListWidget;
-class QPushButton;
 
 class TFCREAFIRMAINVIAREGISTRO : public EntryScreen {
     Q_OBJECT
@@ -42,10 +39,7 @@ protected:
 
 private:
     CheckResult yearLeft();
-    CheckResult flowDateLeft();
     void fillList(const QString &year);
-    void setAllChecks(bool checked);
-    std::vector<int> checkedRows() const;
     // Whether the flow of these records may be written: the place for every check that must
     // stop a flow before anything is deleted, stamped or written. Tells the operator why not;
     // breaks in the year's meter readings are shown as a warning the operator may pass.
@@ -55,16 +49,6 @@ private:
     AppContext &m_context;
     IntegerField *m_year;
     QListWidget *m_list;
-    DateField *m_flowDate;
-    IntegerField *m_flowNumber;
-    QCheckBox *m_sign;
-    QPushButton *m_all;
-    QPushButton *m_none;
-    QLabel *m_folder;
+    FlowFields m_flow; // named when BCONF is reached
     std::function<void()> m_openTransmission;
-
-    // Set by the naming that runs when BCONF is reached.
-    double m_chosenDate = 0;
-    qint32 m_chosenNumber = 0;
-    bool m_signedFilePresent = false;
 };

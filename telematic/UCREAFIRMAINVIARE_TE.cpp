@@ -1,10 +1,9 @@
 #include "telematic/UCREAFIRMAINVIARE_TE.h"
 
-#include "recordstore/config_files.h"
-#include "recordstore/dates.h"
 #include "recordstore/io_error.h"
 #include "recordstore/record_file.h"
 #include "telematic/flow_file.h"
+#include "telematic/flow_screen_parts.h"
 #include "telematic/flow_stamp.h"
 #include "telematic/movement_flow.h"
 #include "telematic/register_request_flow.h"
@@ -16,20 +15,15 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QFormLayout>
-#include <QLabel>
+
 #include <QListWidget>
 #include <QPushButton>
-
 #include <algorithm>
 
 namespace {
 
 const QString NothingChosen = QStringLiteral("NON E' STATA SELEZIONATA ALCUNA RICHIESTA");
-const QString SignedFileReplaced =
-    QStringLiteral("IL FILE E' GIA' PRESENTE NELLA CARTELLA \"FIRMATI\": VERRA' SOSTITUITO");
 
 QByteArray storedForm(const MovementRecord &record)
 {
@@ -41,71 +35,38 @@ QByteArray storedForm(const MovementRecord &record)
 TFCREAFIRMAINVIARE_TE::TFCREAFIRMAINVIARE_TE(AppContext &context, QWidget *parent)
     : EntryScreen(context.op, parent),
       m_context(context),
-      m_list(new QListWidget(this)),
-      m_flowDate(new DateField(this)),
-      m_flowNumber(new IntegerField(this)),
-      m_sign(new QCheckBox(QStringLiteral("Esegue Firma e Verifica "), this)),
-      m_all(new QPushButton(QStringLiteral("Tutti"), this)),
-      m_none(new QPushButton(QStringLiteral("Nessuno"), this)),
-      m_folder(new QLabel(this))
+      m_list(makeFlowList(this)),
+      m_flow(context, this)
 {
     setObjectName(QStringLiteral("FCREAFIRMAINVIARE_TE"));
     setWindowTitle(QStringLiteral("Crea il flusso - Firma - Invia le richieste per i Registri Telematici"));
-    m_list->setObjectName(QStringLiteral("CELENCO"));
-    m_flowDate->setObjectName(QStringLiteral("DATFLU"));
-    m_flowNumber->setObjectName(QStringLiteral("NUMFLU"));
-    m_sign->setObjectName(QStringLiteral("CFIRMA"));
-    m_all->setObjectName(QStringLiteral("BTUTTI"));
-    m_none->setObjectName(QStringLiteral("BNESSUNO"));
-    m_folder->setObjectName(QStringLiteral("LFLUSSO"));
-
-    m_flowNumber->setMaxLength(2);
-    m_flowNumber->setAlignment(Qt::AlignRight);
-    m_flowNumber->setToolTip(QStringLiteral("indicare un valore compreso tra 1 e 99"));
-    m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_sign->setChecked(true);
 
     auto *flowFields = new QFormLayout;
-    flowFields->addRow(QStringLiteral("Data del  Flusso"), m_flowDate);
-    flowFields->addRow(QStringLiteral("Numero del  Flusso"), m_flowNumber);
-    flowFields->addRow(m_sign);
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(new QLabel(QStringLiteral("Il FLUSSO sarà generato nella cartella:  "), this));
-    folderRow->addWidget(m_folder, 1);
+    m_flow.addRowsTo(flowFields);
+    const AllNoneButtons allNone = makeAllNoneButtons(m_list, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(flowFields);
-    layout->addLayout(folderRow);
-    layout->addLayout(makeButtonRow({m_all, m_none}));
+    layout->addLayout(m_flow.makeFolderRow(this));
+    layout->addLayout(makeButtonRow({allNone.all, allNone.none}));
 
     addField(m_list);
-    addField(m_flowDate, [this] { return flowDateLeft(); }, CheckWhen::LeavingOnly);
-    addField(m_flowNumber);
-    addField(m_sign);
-    setTabOrder(confirmButton(), m_all);
-    setTabOrder(m_all, m_none);
-    setTabOrder(m_none, closeButton());
-
-    const auto checkAll = [this](bool checked) {
-        for (int row = 0; row < m_list->count(); ++row)
-            m_list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    };
-    connect(m_all, &QPushButton::clicked, this, [checkAll] { checkAll(true); });
-    connect(m_none, &QPushButton::clicked, this, [checkAll] { checkAll(false); });
+    addField(m_flow.date, [this] { return m_flow.dateLeft(); }, CheckWhen::LeavingOnly);
+    addField(m_flow.number);
+    addField(m_flow.sign);
+    setTabOrder(confirmButton(), allNone.all);
+    setTabOrder(allNone.all, allNone.none);
+    setTabOrder(allNone.none, closeButton());
 }
 
 void TFCREAFIRMAINVIARE_TE::formShow()
 {
     markKeyPressed();
     m_context.run.CurrentFlowName = QStringLiteral("ERRORE");
-    const QDate today = m_context.clock.today();
-    m_folder->setText(m_context.gate.ApplConfig.Text[appl::ToSignFolder]);
-    m_flowDate->setDate(today);
-    m_flowNumber->setValue(NextFlowNumber(m_context.gate.ApplConfig.Text[appl::SignedFolder],
-                                          m_context.gate.CurrentCompany.TelematicUserCode, today));
+    m_flow.reset();
     fillList();
-    m_flowDate->setFocus(Qt::OtherFocusReason);
+    m_flow.date->setFocus(Qt::OtherFocusReason);
 }
 
 void TFCREAFIRMAINVIARE_TE::fillList()
@@ -113,47 +74,16 @@ void TFCREAFIRMAINVIARE_TE::fillList()
     m_list->clear();
     std::vector<MovementRecord> requests;
     guarded(this, [&] { requests = BuildRequestCandidates(m_context.folders); });
-    for (const MovementRecord &request : requests) {
-        auto *item = new QListWidgetItem(RegisterRequestRow(request), m_list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-}
-
-CheckResult TFCREAFIRMAINVIARE_TE::flowDateLeft()
-{
-    const auto date = m_flowDate->date();
-    if (!date)
-        return CheckResult::failed();
-    m_flowNumber->setValue(NextFlowNumber(m_context.gate.ApplConfig.Text[appl::SignedFolder],
-                                          m_context.gate.CurrentCompany.TelematicUserCode, *date));
-    return CheckResult::ok();
+    for (const MovementRecord &request : requests)
+        addCheckRow(m_list, RegisterRequestRow(request));
 }
 
 bool TFCREAFIRMAINVIARE_TE::confirmChecks()
 {
-    bool anyChecked = false;
-    for (int row = 0; row < m_list->count() && !anyChecked; ++row)
-        anyChecked = m_list->item(row)->checkState() == Qt::Checked;
-    if (!anyChecked)
+    if (checkedRows(m_list).empty())
         return present(CheckResult::failed(NothingChosen), m_list);
-
-    RunState &run = m_context.run;
-    run.CurrentFlowName = QStringLiteral("ERRORE");
-    m_signedFilePresent = false;
-    m_chosenNumber = m_flowNumber->value();
-    if (m_chosenNumber < 1)
-        return present(CheckResult::failed(), m_flowNumber);
-    const auto date = m_flowDate->date();
-    if (!date)
-        return present(CheckResult::failed(), m_flowDate);
-    m_chosenDate = dates::fromDate(*date);
-    run.CurrentFlowName = FlowName(m_context.gate.CurrentCompany.TelematicUserCode, *date, m_chosenNumber);
-    run.SignedFlowPath = SignedFlowPathOf(m_context.gate.ApplConfig, run.CurrentFlowName);
-    if (QFileInfo::exists(run.SignedFlowPath)) {
-        op().info(SignedFileReplaced);
-        m_signedFilePresent = true;
-    }
+    if (const auto wrong = m_flow.nameFlow(op()))
+        return present(CheckResult::failed(), *wrong);
     return true;
 }
 
@@ -162,8 +92,8 @@ bool TFCREAFIRMAINVIARE_TE::save()
     const std::vector<MovementRecord> candidates =
         TypedRecordFile<MovementRecord>(RequestCandidatesPath(m_context.folders)).readIfPresent();
     std::vector<MovementRecord> chosen;
-    for (int row = 0; row < m_list->count(); ++row) {
-        if (m_list->item(row)->checkState() == Qt::Checked && std::size_t(row) < candidates.size())
+    for (const int row : checkedRows(m_list)) {
+        if (std::size_t(row) < candidates.size())
             chosen.push_back(candidates[std::size_t(row)]);
     }
     if (chosen.empty())
@@ -175,10 +105,10 @@ bool TFCREAFIRMAINVIARE_TE::save()
 
     RunState &run = m_context.run;
     run.FlowKind = u'R';
-    if (m_signedFilePresent)
+    if (m_flow.signedFilePresent())
         RemoveSignedFlow(run.SignedFlowPath);
 
-    const FlowStamp stamp{m_chosenDate, m_chosenNumber};
+    const FlowStamp stamp{m_flow.chosenDate(), m_flow.chosenNumber()};
     const StampOutcome outcome = StampRegisterRequests(m_context.folders, chosen, stamp, op());
     std::erase_if(chosen, [&](const MovementRecord &r) {
         return std::any_of(outcome.changedMeanwhile.begin(), outcome.changedMeanwhile.end(),
@@ -209,7 +139,7 @@ bool TFCREAFIRMAINVIARE_TE::save()
         throw;
     }
 
-    if (m_sign->isChecked() && StartSigningProgram(m_context.gate.ApplConfig) && m_openTransmission)
+    if (m_flow.sign->isChecked() && StartSigningProgram(m_context.gate.ApplConfig) && m_openTransmission)
         m_openTransmission();
     return true;
 }

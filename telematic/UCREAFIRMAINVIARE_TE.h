@@ -8,17 +8,13 @@
 // NUMFLU, CFIRMA "Esegue Firma e Verifica ", BCONF, BTUTTI, BNESSUNO, BABBANDONA; LFLUSSO shows
 // the DAFIRMARE folder.
 
+#include "telematic/flow_screen_parts.h"
 #include "ui/entry_screen.h"
 
 #include <functional>
 
 struct AppContext;
-class DateField;
-class IntegerField;
-class QCheckBox;
-class QLabel;
 class QListWidget;
-class QPushButton;
 
 class TFCREAFIRMAINVIARE_TE : public EntryScreen {
     Q_OBJECT
@@ -35,20 +31,10 @@ protected:
     bool save() override;
 
 private:
-    CheckResult flowDateLeft();
     void fillList();
 
     AppContext &m_context;
     QListWidget *m_list;
-    DateField *m_flowDate;
-    IntegerField *m_flowNumber;
-    QCheckBox *m_sign;
-    QPushButton *m_all;
-    QPushButton *m_none;
-    QLabel *m_folder;
+    FlowFields m_flow; // named when BCONF is reached
     std::function<void()> m_openTransmission;
-
-    double m_chosenDate = 0;
-    qint32 m_chosenNumber = 0;
-    bool m_signedFilePresent = false;
 };

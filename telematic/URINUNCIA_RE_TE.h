@@ -9,6 +9,7 @@
 // ('Digita "SI" per Rinunciare al Registro Telematico'), BABBANDONA; LFLUSSO shows the DAFIRMARE
 // folder.
 
+#include "telematic/flow_screen_parts.h"
 #include "ui/entry_screen.h"
 
 #include <functional>
@@ -16,9 +17,6 @@
 struct AppContext;
 class ConfirmField;
 class DateField;
-class IntegerField;
-class QCheckBox;
-class QLabel;
 
 class TFRINUNCIA_RE_TE : public EntryScreen {
     Q_OBJECT
@@ -33,16 +31,12 @@ protected:
     bool save() override { return false; } // confirmed by ECONF, never by a button
 
 private:
-    CheckResult flowDateLeft();
     CheckResult confirmationLeft();
     bool writeRenunciation();
 
     AppContext &m_context;
     DateField *m_renunciationDate;
-    DateField *m_flowDate;
-    IntegerField *m_flowNumber;
-    QCheckBox *m_sign;
+    FlowFields m_flow;
     ConfirmField *m_confirmation;
-    QLabel *m_folder;
     std::function<void()> m_openTransmission;
 };

@@ -12,9 +12,9 @@
 #include "telematic/signed_flow_wait.h"
 #include "telematic/signing_program.h"
 #include "ui/app_context.h"
+#include "ui/busy_cursor.h"
 #include "ui/error_handler.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -37,15 +37,6 @@ const QString NoEnvironment = QStringLiteral("Non è stato selezionato l'ambient
 const QString TestErrors = QStringLiteral("Il file contiene errori.");
 const QString TestAccepted = QStringLiteral(
     "Il file è stato accettato nell'ambiente di prova!  PREMI \"OK\" PER INVIARLO NELL'AMBIENTE REALE");
-
-// The busy cursor for as long as a call lasts.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 // While a call is pending the window is repainted, but takes no input: nothing can start a
 // second call or close the screen halfway.

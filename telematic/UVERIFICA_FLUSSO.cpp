@@ -5,9 +5,9 @@
 #include "telematic/movement_flow.h"
 #include "telematic/outcome_fetch.h"
 #include "ui/app_context.h"
+#include "ui/busy_cursor.h"
 #include "ui/fields.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
@@ -128,15 +128,11 @@ void TFVERIFICA_FLUSSO::listFlowRecords()
     if (number <= 0)
         return;
     m_context.run.CurrentYear = m_year->text().trimmed();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList rows;
-    try {
+    {
+        const BusyCursor busy;
         rows = VerifiedFlowRows(m_context.folders, m_context.run.CurrentYear, m_date->value(), number);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     m_records->setPlainText(rows.join(u'\n'));
 }
 
@@ -149,19 +145,15 @@ bool TFVERIFICA_FLUSSO::save()
     if (!date || number <= 0)
         return false;
     m_context.run.CurrentFlowName = FlowName(m_context.gate.CurrentCompany.TelematicUserCode, *date, number);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     telematic::FetchedOutcome outcome;
-    try {
+    {
+        const BusyCursor busy;
         outcome = telematic::FetchOutcome(
             telematic::BindTelematicoService(m_context.settings, m_context.gate.CurrentCompany, true,
                                              m_context.folders.temp),
             telematic::verificationOutcomeRequest(m_context.run.CurrentFlowName), m_context.folders,
             m_context.clock.today(), op(), keepPainting);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     QString details = outcome.details;
     details.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (details.endsWith(u'\n'))

@@ -1,8 +1,8 @@
 #include "updater/AGGIORNA.h"
 
 #include "recordstore/operator.h"
+#include "ui/busy_cursor.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,18 +11,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// The busy cursor for as long as it lives.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 TFAGGIORNA::TFAGGIORNA(UpdateSource source, UpdateTargets targets, Operator &op, DocumentOpener openDocument,
                        QWidget *parent)
