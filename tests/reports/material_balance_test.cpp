@@ -32,15 +32,6 @@ QString shown(double value)
     return FormatNumber(value, 0, 0);
 }
 
-const MovementRecord *totalOf(const std::vector<MovementRecord> &totals, const QString &material)
-{
-    for (const MovementRecord &total : totals) {
-        if (total.ProductCode.trimmed() == material)
-            return &total;
-    }
-    return nullptr;
-}
-
 // --- Raw materials ---------------------------------------------------------------------------
 
 TEST(MaterialTotalsTest, EarlierYearsAreCarriedAndTheChosenYearSplitsLoadsAndUnloads)
