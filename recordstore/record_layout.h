@@ -150,6 +150,34 @@ QByteArray toBytes(const R &record)
     return bytes;
 }
 
+// Finds where a whole-number field lies in the layout.
+struct Int32Locator {
+    std::string_view wanted;
+    int offset = -1;
+
+    void int32(FieldName name, int at, qint32 &)
+    {
+        if (name.index < 0 && wanted == name.base)
+            offset = at;
+    }
+    void real(FieldName, int, double &) {}
+    void date(FieldName, int, double &) {}
+    void text(FieldName, int, int, QString &) {}
+};
+
+// One whole-number field of a stored record, read without decoding the rest: a scan that keeps
+// few of many records decodes only those. `field` must name an int32 field of R.
+template <class R>
+qint32 int32Field(QByteArrayView bytes, std::string_view field)
+{
+    Q_ASSERT(bytes.size() >= R::Size);
+    Int32Locator locator{field};
+    R record;
+    R::visitFields(record, locator);
+    Q_ASSERT(locator.offset >= 0);
+    return locator.offset < 0 ? 0 : qFromLittleEndian<qint32>(bytes.data() + locator.offset);
+}
+
 // Every text padded with spaces to its width (longer ones cut).
 template <class R>
 R padded(R record)

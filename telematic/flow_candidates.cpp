@@ -1,6 +1,7 @@
 #include "telematic/flow_candidates.h"
 
 #include "recordstore/dates.h"
+#include "recordstore/io_error.h"
 #include "recordstore/numbers.h"
 #include "recordstore/record_file.h"
 
@@ -69,26 +70,34 @@ QString FlowCandidatesPath(const Folders &folders)
 
 FlowCandidates BuildFlowCandidates(const Folders &folders, const QString &year, const QDate &today)
 {
-    const MovementFile candidates(FlowCandidatesPath(folders));
-    candidates.writeAll({});
-
+    // The candidate file gets each unsent record exactly as read; a record is decoded once and
+    // only the unsent ones are kept, so a year of many sent records costs little memory.
     FlowCandidates list;
+    QList<QByteArray> candidates;
     const double todayValue = dates::fromDate(today);
-    for (const MovementRecord &record : MovementFile(folders.yearFile(year, QStringLiteral("RGM"))).readAll()) {
-        if (record.FlowNumber != 0)
-            continue;
-        list.records.push_back(record);
-        list.rows << FlowCandidateRow(record);
-        if (todayValue < RoundTo(record.MovementDate, 0))
-            list.laterThanToday = true;
+    const auto collect = [&](const QString &extension, bool warnAboutLaterDates) {
+        const RecordFile file(folders.yearFile(year, extension), MovementRecord::Size);
+        for (const QByteArray &stored : file.readAll()) {
+            if (layout::int32Field<MovementRecord>(stored, "FlowNumber") != 0)
+                continue;
+            MovementRecord record = layout::fromBytes<MovementRecord>(stored);
+            if (warnAboutLaterDates && todayValue < RoundTo(record.MovementDate, 0))
+                list.laterThanToday = true;
+            list.rows << FlowCandidateRow(record);
+            list.records.push_back(std::move(record));
+            candidates.append(stored);
+        }
+    };
+    const RecordFile candidateFile(FlowCandidatesPath(folders), MovementRecord::Size);
+    try {
+        collect(QStringLiteral("RGM"), true);
+        collect(QStringLiteral("DER"), false);
+    } catch (const IoError &) {
+        // No list: the candidates of an earlier list must not stay behind to be stamped.
+        candidateFile.writeAll({});
+        throw;
     }
-    for (const MovementRecord &record : MovementFile(folders.yearFile(year, QStringLiteral("DER"))).readAll()) {
-        if (record.FlowNumber != 0)
-            continue;
-        list.records.push_back(record);
-        list.rows << FlowCandidateRow(record);
-    }
-    candidates.writeAll(list.records);
+    candidateFile.writeAll(candidates);
     return list;
 }
 

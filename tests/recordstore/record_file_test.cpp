@@ -118,6 +118,15 @@ TEST_F(RecordFileTest, HonoursAShortLengthByteWrittenByAnotherProgram)
     EXPECT_EQ(file.readAll()[0].Name, QStringLiteral("AB"));
 }
 
+TEST(Int32Field, ReadsOneNumberOfTheStoredBytesAsTheWholeRecordWould)
+{
+    for (const qint32 code : {0, 1, -7, 258, 2147483647}) {
+        const QByteArray bytes = layout::toBytes(sample(code, QStringLiteral("AB")));
+        EXPECT_EQ(layout::int32Field<SampleRecord>(bytes, "Code"), code);
+        EXPECT_EQ(layout::int32Field<SampleRecord>(bytes, "Code"), layout::fromBytes<SampleRecord>(bytes).Code);
+    }
+}
+
 TEST_F(RecordFileTest, IgnoresATrailingPartialRecord)
 {
     file.writeAll({sample(1, QStringLiteral("A")), sample(2, QStringLiteral("B"))});

@@ -1,9 +1,11 @@
 #include "telematic/flow_candidates.h"
 
 #include "flow_fixtures.h"
+#include "recordstore/io_error.h"
 #include "recordstore/record_file.h"
 #include "support/temp_program_folder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,34 @@ TEST_F(FlowCandidatesTest, MissingYearFilesAreCreatedEmptyAndOfferNothing)
     EXPECT_TRUE(list.records.empty());
     EXPECT_TRUE(QFile::exists(rgm()));
     EXPECT_TRUE(QFile::exists(der()));
+    EXPECT_EQ(MovementFile(FlowCandidatesPath(folder.folders())).count(), 0);
+}
+
+TEST_F(FlowCandidatesTest, TheWorkingFileHoldsTheUnsentRecordsByteForByteAndNothingOfAnEarlierList)
+{
+    // Another program left bytes after a short text that reading ignores: the copy keeps them.
+    MovementRecord unsent = production();
+    unsent.RecordNumber = 2;
+    QByteArray stored = layout::toBytes(unsent);
+    const qsizetype afterDescription = stored.indexOf("BIONDA") + 6;
+    ASSERT_GT(afterDescription, 6);
+    stored[afterDescription] = 'Z';
+    TempProgramFolder::writeBytes(rgm(), layout::toBytes(numbered(sent(production()), 1)) + stored);
+    MovementFile(FlowCandidatesPath(folder.folders())).writeAll({numbered(production(), 7), numbered(production(), 8)});
+
+    const FlowCandidates list = BuildFlowCandidates(folder.folders(), u"2015"_s, QDate(2015, 9, 10));
+
+    ASSERT_EQ(list.records.size(), 1u);
+    EXPECT_EQ(list.records[0].RecordNumber, 2);
+    EXPECT_EQ(TempProgramFolder::readBytes(FlowCandidatesPath(folder.folders())).toHex(), stored.toHex());
+}
+
+TEST_F(FlowCandidatesTest, AYearFileThatCannotBeReadLeavesNoCandidatesOfAnEarlierList)
+{
+    MovementFile(FlowCandidatesPath(folder.folders())).writeAll({numbered(production(), 7)});
+    ASSERT_TRUE(QDir().mkpath(der())); // a folder where the year file should be
+
+    EXPECT_THROW(BuildFlowCandidates(folder.folders(), u"2015"_s, QDate(2015, 9, 10)), IoError);
     EXPECT_EQ(MovementFile(FlowCandidatesPath(folder.folders())).count(), 0);
 }
 
