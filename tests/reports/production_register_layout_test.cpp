@@ -310,10 +310,12 @@ TEST(ProductionRegisterLayoutTest, SupersededProductionIsStruckThroughLeftOutOfT
     const RecordingCanvas canvas = draw(sheet(RegisterMode::Complete, March10, March10), book);
 
     for (const RecordedText &t : canvas.texts()) {
-        if (t.y == rowY(2))
+        if (t.y == rowY(2)) {
             EXPECT_TRUE(t.font.strikeOut) << t.text.toStdString();
-        if (t.y == rowY(1) || t.y == rowY(3) || t.font.pointSize != 8)
+        }
+        if (t.y == rowY(1) || t.y == rowY(3) || t.font.pointSize != 8) {
             EXPECT_FALSE(t.font.strikeOut) << t.text.toStdString();
+        }
     }
     const RecordedText *dayTotal = canvas.findText(u"TOTALE CARICO DEL GIORNO"_s);
     ASSERT_TRUE(dayTotal);
