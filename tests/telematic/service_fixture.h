@@ -1,7 +1,7 @@
 #pragma once
 
-// A program folder whose settings point both environments of the agency's service at a fake
-// of ours on 127.0.0.1, trusted through the test's own certificate.
+// The fake of the agency's service on 127.0.0.1, trusted through a certificate the test suite
+// makes once, and a program folder whose settings point the service's environments at it.
 
 #include "fake_agency_service.h"
 #include "sign_flow.h"
@@ -18,7 +18,8 @@
 
 #include <memory>
 
-class ServiceFixture : public ::testing::Test {
+// The suite's certificate, and the fake service and settings built on it.
+class AgencyServiceSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -33,10 +34,37 @@ protected:
         certificates.reset();
     }
 
-    void SetUp() override
+    // Starts the fake service; fails the test when the suite has no certificate.
+    void startService()
     {
         ASSERT_TRUE(certificate) << certificateError.toStdString();
         service = std::make_unique<FakeAgencyService>(certificate->certificateFile, certificate->keyFile);
+    }
+
+    // The settings of `folders`: the real and the test environment on the given hosts, short
+    // time-outs, and the suite's certificate trusted unless told otherwise.
+    static void writeServiceSettings(const Folders &folders, const QString &realHost, const QString &testHost,
+                                     bool trustCertificate = true)
+    {
+        QByteArray ini = "[WebService]\nHostReale=" + realHost.toUtf8() + "\nHostProva=" + testHost.toUtf8()
+            + "\nTimeoutConnessione=5\nTimeoutRisposta=20\n";
+        if (trustCertificate)
+            ini += "CaFile=" + certificate->certificateFile.toUtf8() + "\n";
+        TempProgramFolder::writeBytes(folders.generalDataFile(Settings::fileName()), ini);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> certificates;
+    static inline std::optional<TestCertificate> certificate;
+    static inline QString certificateError;
+
+    std::unique_ptr<FakeAgencyService> service;
+};
+
+class ServiceFixture : public AgencyServiceSuite {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startService());
         pointSettingsAt(service->host());
         company = CompanyRecord::blank();
         company.TelematicUserCode = QStringLiteral("ABCD");
@@ -47,11 +75,7 @@ protected:
     // Both environments on `host`, with the test certificate trusted.
     void pointSettingsAt(const QString &host, bool trustCertificate = true)
     {
-        QByteArray ini = "[WebService]\nHostReale=" + host.toUtf8() + "\nHostProva=" + host.toUtf8()
-            + "\nTimeoutConnessione=5\nTimeoutRisposta=20\n";
-        if (trustCertificate)
-            ini += "CaFile=" + certificate->certificateFile.toUtf8() + "\n";
-        TempProgramFolder::writeBytes(folder.folders().generalDataFile(Settings::fileName()), ini);
+        writeServiceSettings(folder.folders(), host, host, trustCertificate);
     }
 
     telematic::ServiceEndpoint endpoint(bool real = false) const
@@ -61,12 +85,7 @@ protected:
 
     QString attachmentPath() const { return folder.folders().tempFile(telematic::responseAttachmentName()); }
 
-    static inline std::unique_ptr<QTemporaryDir> certificates;
-    static inline std::optional<TestCertificate> certificate;
-    static inline QString certificateError;
-
     TempProgramFolder folder;
-    std::unique_ptr<FakeAgencyService> service;
     CompanyRecord company;
     ScriptedOperator op;
 };

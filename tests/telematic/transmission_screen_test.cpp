@@ -1,5 +1,5 @@
-#include "fake_agency_service.h"
 #include "flow_fixtures.h"
+#include "service_fixture.h"
 #include "sign_flow.h"
 
 #include "recordstore/clock.h"
@@ -39,29 +39,12 @@ QByteArray outcomeDocument(QChar code, const QByteArray &details = {})
 
 // A signed flow of two candidate records of which the first was chosen, waiting to be sent;
 // the agency's service is a fake of ours and the signature comes from the signing stand-in.
-class TransmissionScreenTest : public ::testing::Test {
+class TransmissionScreenTest : public AgencyServiceSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        certificates = std::make_unique<QTemporaryDir>();
-        QString error;
-        certificate = TestCertificate::create(certificates->path(), u"agenzia"_s, &error);
-        certificateError = error;
-    }
-    static void TearDownTestSuite()
-    {
-        certificate.reset();
-        certificates.reset();
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(certificate) << certificateError.toStdString();
-        service = std::make_unique<FakeAgencyService>(certificate->certificateFile, certificate->keyFile);
-        TempProgramFolder::writeBytes(folder.folders().generalDataFile(Settings::fileName()),
-                                      "[WebService]\nHostReale=" + service->host().toUtf8() + "\nHostProva="
-                                          + service->host().toUtf8() + "\nCaFile="
-                                          + certificate->certificateFile.toUtf8() + "\n");
+        ASSERT_NO_FATAL_FAILURE(startService());
+        writeServiceSettings(folder.folders(), service->host(), service->host());
         QDir(folder.path(QString())).mkpath(u"DAFIRMARE"_s);
         QDir(folder.path(QString())).mkpath(u"FIRMATI"_s);
         context.gate.CurrentCompany = flowfixtures::company();
@@ -125,16 +108,11 @@ protected:
         return operations;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> certificates;
-    static inline std::optional<TestCertificate> certificate;
-    static inline QString certificateError;
-
     TempProgramFolder folder;
     ScriptedOperator op;
     FixedClock clock{QDate(2015, 9, 5)};
     AppContext context{folder.folders(), Settings(folder.folders()), clock, op, {}, {}};
     const double flowDate = flowfixtures::day(5, 9, 2015);
-    std::unique_ptr<FakeAgencyService> service;
     std::unique_ptr<TFTELEMATICO> screen;
 };
 

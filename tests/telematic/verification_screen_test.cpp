@@ -1,5 +1,5 @@
-#include "fake_agency_service.h"
 #include "flow_fixtures.h"
+#include "service_fixture.h"
 #include "sign_flow.h"
 
 #include "recordstore/clock.h"
@@ -30,29 +30,13 @@ MovementRecord stamped(MovementRecord record, double flowDate, qint32 number)
     return layout::padded(record);
 }
 
-class VerificationScreenTest : public ::testing::Test {
+class VerificationScreenTest : public AgencyServiceSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        certificates = std::make_unique<QTemporaryDir>();
-        QString error;
-        certificate = TestCertificate::create(certificates->path(), u"agenzia"_s, &error);
-        certificateError = error;
-    }
-    static void TearDownTestSuite()
-    {
-        certificate.reset();
-        certificates.reset();
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(certificate) << certificateError.toStdString();
-        service = std::make_unique<FakeAgencyService>(certificate->certificateFile, certificate->keyFile);
-        TempProgramFolder::writeBytes(folder.folders().generalDataFile(Settings::fileName()),
-                                      "[WebService]\nHostReale=" + service->host().toUtf8()
-                                          + "\nHostProva=0.0.0.0:1\nCaFile=" + certificate->certificateFile.toUtf8()
-                                          + "\n");
+        ASSERT_NO_FATAL_FAILURE(startService());
+        // The verification always asks the real environment.
+        writeServiceSettings(folder.folders(), service->host(), u"0.0.0.0:1"_s);
         context.gate.CurrentCompany = flowfixtures::company();
         context.run.CurrentYear = u"2015"_s;
 
@@ -79,15 +63,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     }
 
-    static inline std::unique_ptr<QTemporaryDir> certificates;
-    static inline std::optional<TestCertificate> certificate;
-    static inline QString certificateError;
-
     TempProgramFolder folder;
     ScriptedOperator op;
     FixedClock clock{QDate(2015, 9, 5)};
     AppContext context{folder.folders(), Settings(folder.folders()), clock, op, {}, {}};
-    std::unique_ptr<FakeAgencyService> service;
     TFVERIFICA_FLUSSO screen{context};
 };
 
