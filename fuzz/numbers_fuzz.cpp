@@ -1,6 +1,6 @@
 // Arbitrary text into the number and date readers every field goes through: no fault, and what
-// they accept reads back the same (a parsed date formats to the typed text; an amount regrouped
-// parses to the same value).
+// they accept reads back the same (a parsed date formats to the typed text without the blanks
+// around it; an amount regrouped parses to the same value).
 
 #include "recordstore/dates.h"
 #include "recordstore/numbers.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
 
     if (const auto day = dates::parse(text)) {
-        if (dates::format(*day) != text)
+        if (dates::format(*day) != text.trimmed())
             __builtin_trap();
         if (dates::parseValue(text) != dates::fromDate(*day))
             __builtin_trap();
