@@ -138,14 +138,8 @@ TFACCOUNT_PEC::TFACCOUNT_PEC(AppContext &context, QWidget *parent)
     addField(m_address);
     addField(m_password);
     addField(m_recipients);
-    setTabOrder(confirmButton(), m_port->button(0));
-    setTabOrder(m_port->button(0), m_port->button(1));
-    setTabOrder(m_port->button(1), m_port->button(2));
-    setTabOrder(m_port->button(2), m_tls);
-    setTabOrder(m_tls, m_authentication);
-    setTabOrder(m_authentication, m_copy);
-    setTabOrder(m_copy, m_signatureButton);
-    setTabOrder(m_signatureButton, closeButton());
+    placeAfterConfirm({m_port->button(0), m_port->button(1), m_port->button(2), m_tls, m_authentication, m_copy,
+                       m_signatureButton});
 
     connect(m_signatureButton, &QPushButton::clicked, this, &TFACCOUNT_PEC::chooseSignature);
 }

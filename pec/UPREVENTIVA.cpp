@@ -109,8 +109,7 @@ TFPREVENTIVA::TFPREVENTIVA(AppContext &context, QWidget *parent)
     addField(m_meter);
     addField(m_note);
     setFirstField(m_date);
-    setTabOrder(confirmButton(), m_openSending);
-    setTabOrder(m_openSending, closeButton());
+    placeAfterConfirm({m_openSending});
 }
 
 TFPREVENTIVA::~TFPREVENTIVA() = default;

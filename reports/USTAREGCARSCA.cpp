@@ -123,12 +123,10 @@ TFSTAREGCARSCA::TFSTAREGCARSCA(AppContext &context, QWidget *parent)
     addField(DIFOGLI);
     addField(Memo1);
     // The mode is chosen after the confirm button in tab order, before the close button.
-    QWidget *previous = confirmButton();
-    for (QAbstractButton *button : m_modes->buttons()) {
-        setTabOrder(previous, button);
-        previous = button;
-    }
-    setTabOrder(previous, closeButton());
+    QList<QWidget *> modeButtons;
+    for (QAbstractButton *button : m_modes->buttons())
+        modeButtons << button;
+    placeAfterConfirm(modeButtons);
 
     applyModeVisibility();
 }

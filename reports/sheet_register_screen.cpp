@@ -123,12 +123,10 @@ void SheetRegisterScreen::buildLayout(QLayout *leading, const QString &leadingLa
     grid->addLayout(makeButtonRow(), row + 4, 0, 1, 3);
 
     // The mode is chosen after the confirm button in tab order, before the close button.
-    QWidget *previous = confirmButton();
-    for (QAbstractButton *button : m_modes->buttons()) {
-        setTabOrder(previous, button);
-        previous = button;
-    }
-    setTabOrder(previous, closeButton());
+    QList<QWidget *> modeButtons;
+    for (QAbstractButton *button : m_modes->buttons())
+        modeButtons << button;
+    placeAfterConfirm(modeButtons);
     applyModeVisibility();
 }
 

@@ -58,8 +58,7 @@ TFCHIUANNPROT_RETE::TFCHIUANNPROT_RETE(AppContext &context, QWidget *parent)
     layout->addLayout(fields);
     layout->addWidget(m_sendAfterwards);
     layout->addLayout(makeButtonRow());
-    setTabOrder(confirmButton(), m_sendAfterwards);
-    setTabOrder(m_sendAfterwards, closeButton());
+    placeAfterConfirm({m_sendAfterwards});
 }
 
 void TFCHIUANNPROT_RETE::formShow()

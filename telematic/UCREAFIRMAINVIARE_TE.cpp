@@ -55,9 +55,7 @@ TFCREAFIRMAINVIARE_TE::TFCREAFIRMAINVIARE_TE(AppContext &context, QWidget *paren
     addField(m_flow.date, [this] { return m_flow.dateLeft(); }, CheckWhen::LeavingOnly);
     addField(m_flow.number);
     addField(m_flow.sign);
-    setTabOrder(confirmButton(), allNone.all);
-    setTabOrder(allNone.all, allNone.none);
-    setTabOrder(allNone.none, closeButton());
+    placeAfterConfirm({allNone.all, allNone.none});
 }
 
 void TFCREAFIRMAINVIARE_TE::formShow()

@@ -53,8 +53,7 @@ TFMODPROT_RETE::TFMODPROT_RETE(AppContext &context, QWidget *parent)
     addField(m_family, [this] {
         return IsValidFamilyCode(m_family->value()) ? CheckResult::ok() : CheckResult::failed(InvalidFamilyMessage);
     });
-    setTabOrder(confirmButton(), m_sendAfterwards);
-    setTabOrder(m_sendAfterwards, closeButton());
+    placeAfterConfirm({m_sendAfterwards});
 }
 
 void TFMODPROT_RETE::formShow()

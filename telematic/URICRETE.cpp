@@ -43,8 +43,7 @@ TFRICRETE::TFRICRETE(AppContext &context, QWidget *parent)
         return IsValidFamilyCode(m_family->value()) ? CheckResult::ok() : CheckResult::failed(InvalidFamilyMessage);
     });
     addField(m_title);
-    setTabOrder(confirmButton(), m_sendAfterwards);
-    setTabOrder(m_sendAfterwards, closeButton());
+    placeAfterConfirm({m_sendAfterwards});
 }
 
 void TFRICRETE::formShow()

@@ -91,6 +91,16 @@ QHBoxLayout *EntryScreen::makeButtonRow(std::initializer_list<QWidget *> leading
     return row;
 }
 
+void EntryScreen::placeAfterConfirm(const QList<QWidget *> &controls)
+{
+    QWidget *previous = m_confirm;
+    for (QWidget *control : controls) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
+    setTabOrder(previous, m_close);
+}
+
 QPushButton *EntryScreen::confirmButton() const
 {
     return m_confirm;

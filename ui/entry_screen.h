@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,9 @@ protected:
     // Registers the next field in tab order (before the confirm button), with its check.
     // A field that is hidden or disabled is never checked.
     void addField(QWidget *field, Check check = {}, CheckWhen when = CheckWhen::LeavingAndConfirming);
+    // Controls reached with Tab after the confirm button and before the close button, in this
+    // order (buttons and boxes that are not checked fields). Call after the last addField().
+    void placeAfterConfirm(const QList<QWidget *> &controls);
     // The field the focus returns to before any key was pressed; the first registered one
     // unless set.
     void setFirstField(QWidget *field) { m_firstField = field; }
