@@ -4,16 +4,13 @@
 #include "movements/movement_file.h"
 #include "selection_fixtures.h"
 #include "ui/app_context.h"
+#include "support/preview_closer.h"
 #include "support/scripted_operator.h"
 #include "support/temp_program_folder.h"
 #include "ui/fields.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QPageLayout>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -269,48 +266,16 @@ TEST_F(SelectionScreenTest, AnotherScreenChoosesInItsOwnModeWithoutChangingTheRu
     EXPECT_FALSE(screen->chosenRecord().has_value());
 }
 
-// Closes the next print preview as soon as it is up, noting what it showed.
-class PreviewCloser : public QObject {
-public:
-    PreviewCloser() { schedule(); }
-
-    bool seen = false;
-    QString title;
-    int pages = -1;
-    bool landscape = false;
-
-private:
-    void schedule()
-    {
-        QTimer::singleShot(0, this, [this] { poll(); });
-    }
-
-    void poll()
-    {
-        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            schedule();
-            return;
-        }
-        seen = true;
-        title = dialog->windowTitle();
-        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
-            pages = preview->pageCount();
-        landscape = dialog->printer()->pageLayout().orientation() == QPageLayout::Landscape;
-        dialog->reject();
-    }
-};
-
 TEST_F(SelectionScreenTest, TheDetailsOfTheSelectedRecordOpenInALandscapePreview)
 {
     context.run.SelectedRecord = production(day(3), 100, 200);
     context.gate.CurrentCompany.TelematicUserCode = u"ABCD"_s;
     PreviewCloser closer;
     showMovementDetails(context, nullptr);
-    EXPECT_TRUE(closer.seen);
-    EXPECT_EQ(closer.title, u"MOSTRA I DETTAGLI DI UN MOVIMENTO"_s);
-    EXPECT_TRUE(closer.landscape);
-    EXPECT_EQ(closer.pages, 1);
+    EXPECT_TRUE(closer.seen());
+    EXPECT_EQ(closer.title(), u"MOSTRA I DETTAGLI DI UN MOVIMENTO"_s);
+    EXPECT_TRUE(closer.landscape());
+    EXPECT_EQ(closer.pages(), 1);
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "ui/fields.h"
 
 #include "material_fixtures.h"
-#include "preview_closer.h"
+#include "support/preview_closer.h"
 #include "register_fixtures.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "ui/fields.h"
 #include "ui/message_box_closer.h"
 
-#include "preview_closer.h"
+#include "support/preview_closer.h"
 #include "register_fixtures.h"
 
 #include <QApplication>

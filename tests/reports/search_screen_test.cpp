@@ -11,7 +11,7 @@
 #include "support/temp_program_folder.h"
 #include "ui/app_context.h"
 
-#include "preview_closer.h"
+#include "support/preview_closer.h"
 #include "search_fixtures.h"
 
 #include <QDesktopServices>
