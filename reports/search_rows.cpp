@@ -48,41 +48,31 @@ QStringList headerFields(const char16_t *header)
     return fields;
 }
 
+// The columns a production and a washing share at the end of the list of all movements.
+QStringList meterAndRecordFields(const MovementRecord &r)
+{
+    return {meterText(r), r.Description, autoNumber(r.YieldCoefficient), flowReference(r), r.RequestType,
+            r.StatusMark, r.ProductCode, protocolText(r), r.Note};
+}
+
 QStringList productionLine(const MovementRecord &r)
 {
-    return {registrationNumberText(r),
-            dates::format(r.MovementDate),
-            documentText(r),
-            pecText(r),
-            autoNumber(RoundTo(r.Litres, 5)),
-            autoNumber(r.DegreesPlato),
-            autoNumber(RoundTo(r.HectolitreDegrees, 5)),
-            money(RoundTo(r.Excise, 2)),
-            meterText(r),
-            r.Description,
-            autoNumber(r.YieldCoefficient),
-            flowReference(r),
-            r.RequestType,
-            r.StatusMark,
-            r.ProductCode,
-            protocolText(r),
-            r.Note};
+    return QStringList{registrationNumberText(r),
+                       dates::format(r.MovementDate),
+                       documentText(r),
+                       pecText(r),
+                       autoNumber(RoundTo(r.Litres, 5)),
+                       autoNumber(r.DegreesPlato),
+                       autoNumber(RoundTo(r.HectolitreDegrees, 5)),
+                       money(RoundTo(r.Excise, 2))}
+        + meterAndRecordFields(r);
 }
 
 QStringList washingLineOfAllMovements(const MovementRecord &r)
 {
-    return {registrationNumberText(r),
-            dates::format(r.MovementDate),
-            QString(), QString(), QString(), QString(), QString(), QString(),
-            meterText(r),
-            r.Description,
-            autoNumber(r.YieldCoefficient),
-            flowReference(r),
-            r.RequestType,
-            r.StatusMark,
-            r.ProductCode,
-            protocolText(r),
-            r.Note};
+    return QStringList{registrationNumberText(r), dates::format(r.MovementDate), QString(), QString(), QString(),
+                       QString(), QString(), QString()}
+        + meterAndRecordFields(r);
 }
 
 QStringList washingLine(const MovementRecord &r)
